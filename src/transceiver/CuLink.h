@@ -1,0 +1,94 @@
+#pragma once
+// The acknowledged link with the CU 8000 control unit.
+//
+// Every character sent is answered by the unit within 1.6 s: ACK (taken), NAK (try
+// again after 100 ms), DLE (the unit left remote control: the link is rebuilt by a
+// power cycle) or anything else (logged, tried again). A character has five tries.
+// Replies are pulled one character per ACK written by us.
+//
+// The waits for single characters poll the port and process no window events; the
+// log lines written on errors (and with the trace on) do process them, so handlers
+// may run in the middle of a send. CmdBusy is the program's guard against that; in
+// addition the link itself never lets a second exchange start while the characters
+// of one are in flight (the second reports failure), so bytes of two commands never
+// interleave on the wire.
+
+#include <QString>
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "RadioOptions.h"
+#include "SerialPort.h"
+
+class LinkHost;
+
+class CuLink {
+public:
+    static constexpr std::chrono::milliseconds AckTimeout{1600};
+    static constexpr int MaxTries = 5;
+    static constexpr std::chrono::milliseconds NakPause{100};
+    static constexpr std::chrono::milliseconds ReconnectPause{3000};
+
+    CuLink(LinkHost& host, const RadioOptions& options);
+
+    SerialPort& port() { return port_; }
+    const RadioOptions& options() const { return options_; }
+
+    // Opens SerialPortName (the power-on's port opening). False when it cannot be opened.
+    bool OpenPort();
+    // Sets the line at the speed of the options, raises DTR and RTS, discards pending data.
+    bool SetLine();
+    // Waits until all output has left, closes the port.
+    void ClosePort();
+    bool PortOpen() const { return port_.isOpen(); }
+
+    // SOH STX, CAN and three CR, each its own send; true only when all five succeeded.
+    bool OpenRemote();
+    // Sends DLE. A DLE in answer means the unit closed the link as well: it is
+    // acknowledged and no reconnection starts.
+    bool CloseRemote();
+
+    // Sends command then argument, one acknowledged character at a time. True when
+    // every character was taken. False at once for a closed port, an empty text, a
+    // character refused five times, a DLE (after the link was rebuilt; Reconnected is
+    // then true) or while another exchange is in flight.
+    bool SendCommand(std::string_view command, std::string_view argument = {});
+
+    // Pulls count reply characters, each within timeout: an ACK before each, bytes
+    // from hexadecimal 60 up passed over, one more ACK after the last. A character
+    // that does not come is missing, so the reply may be shorter. Sets CmdBusy on
+    // entry and clears it on exit. Returns the reply (also through reply).
+    std::string GetReply(std::string& reply, int count, std::chrono::milliseconds timeout = AckTimeout);
+
+    // Text with bytes 1..31 replaced by their Unicode control pictures (U+2400 + code).
+    // Bytes from 128 up are shown as Latin-1 characters so the text stays valid.
+    static QString ShowControlChars(std::string_view text);
+
+    // Waits while processing events; with showText, logs text (or "Please wait") and
+    // adds a dot to that line each second.
+    void WaitTimeSecs(double seconds, const QString& text, bool showText);
+    void RunGUI();
+
+    // Shared flags of the link (see the program's conventions).
+    bool CmdBusy = false;
+    bool StatusOn = false;
+    bool Reconnected = false;
+
+    // True while characters of a send or pulls of a reply are on the wire.
+    bool ExchangeInFlight() const { return inFlight_; }
+    // True while a DLE reconnection runs.
+    bool Reconnecting() const { return reconnecting_; }
+
+private:
+    enum class Answer { Ack, Nak, Dle, Other, Timeout };
+    Answer waitAnswer(int& byte);
+    void reconnect();
+
+    LinkHost& host_;
+    const RadioOptions& options_;
+    SerialPort port_;
+    bool inFlight_ = false;
+    bool reconnecting_ = false;
+    bool closing_ = false;
+};
