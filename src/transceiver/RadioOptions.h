@@ -15,4 +15,6 @@ struct RadioOptions {
     bool MPROGSTEP = false;  // "Enable prog tune step"
     bool MCU920 = false;     // "CU8000 firmware 92.0"
     int Transceiver = 0;     // transmitter follow: 0 disabled, 1 deferred, 2 immediate
+
+    bool operator==(const RadioOptions&) const = default;
 };
