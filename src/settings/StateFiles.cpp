@@ -50,12 +50,15 @@ void StateFiles::log(const QString& text) {
     radio_.host().RunGUI();
 }
 
-bool StateFiles::writeState(const QString& path) {
-    return WriteFileSafely(path, stateBytes(radio_.CurState));
+void StateFiles::reportWriteFailure(const QString& path, const QString& reason) {
+    //% "Can't write state file."
+    dialogs_.ShowMessage(
+        errorTitle(), qtTrId("skanti.cantwritestate") + QLatin1Char('\n') + path + QLatin1Char('\n') + reason,
+        UserDialogs::Icon::Error);
 }
 
 bool StateFiles::SaveLastState() {
-    if (writeState(LastStatePath())) return true;
+    if (WriteFileSafely(LastStatePath(), stateBytes(radio_.CurState))) return true;
     //% "Can't write last state file."
     dialogs_.ShowMessage(errorTitle(), qtTrId("skanti.cantwlaststate"), UserDialogs::Icon::Error);
     return false;
@@ -106,26 +109,24 @@ StateFiles::LoadResult StateFiles::loadStateFile(const QString& path) {
         return LoadResult::Unreadable;
     }
     const TRadioState loaded = withLeadingBytes(radio_.CurState, content.bytes);
-    if (content.bytes.size() < StateFileSize) {
-        // An older, shorter file. Only state files proper are brought up to date: an
-        // unrelated file picked in the dialog is never overwritten.
-        if (path.endsWith(QLatin1String(".dat"))) {
-            QString reason;
-            if (!WriteFileSafely(path, stateBytes(loaded), &reason)) {
-                //% "Can't write state file."
-                dialogs_.ShowMessage(
-                    errorTitle(),
-                    qtTrId("skanti.cantwritestate") + QLatin1Char('\n') + path + QLatin1Char('\n') + reason,
-                    UserDialogs::Icon::Error);
-                return LoadResult::RewriteFailed;
-            }
-            log(updateLine(path));
-        } else {
-            //% "Older state file %1 read; it is not rewritten."
-            log(qtTrId("skanti.statenotrewritten").arg(fileNameOf(path)));
-        }
+    if (content.bytes.size() == StateFileSize) {
+        radio_.CurState = loaded;
+        return LoadResult::Loaded;
+    }
+    // An older, shorter file. Only state files proper are brought up to date: an
+    // unrelated file picked in the dialog is never overwritten.
+    const bool rewrite = path.endsWith(QLatin1String(".dat"));
+    QString reason;
+    if (rewrite && !WriteFileSafely(path, stateBytes(loaded), &reason)) {
+        reportWriteFailure(path, reason);
+        return LoadResult::RewriteFailed;
     }
     radio_.CurState = loaded;
+    if (rewrite)
+        log(updateLine(path));
+    else
+        //% "Older state file %1 read; it is not rewritten."
+        log(qtTrId("skanti.statenotrewritten").arg(fileNameOf(path)));
     return LoadResult::Loaded;
 }
 
@@ -145,6 +146,7 @@ const QList<ChannelItem>& StateFiles::LoadChannelsDir() {
 }
 
 void StateFiles::LoadChannel(const QString& fileName) {
+    if (fileName.isEmpty()) return;  // the "No channels defined" item
     const LoadResult result = loadStateFile(folders_.ChannelsDir + fileName);
     if (result == LoadResult::RewriteFailed) return;
     //% "File not found."
@@ -191,11 +193,7 @@ void StateFiles::MSSTATEClick(SaveTarget target, const QString& rxText, const QS
             return;
     }
     QString reason;
-    if (!WriteFileSafely(path, stateBytes(radio_.CurState), &reason))
-        dialogs_.ShowMessage(
-            errorTitle(),
-            qtTrId("skanti.cantwritestate") + QLatin1Char('\n') + path + QLatin1Char('\n') + reason,
-            UserDialogs::Icon::Error);
+    if (!WriteFileSafely(path, stateBytes(radio_.CurState), &reason)) reportWriteFailure(path, reason);
     if (channel)
         MRELCHClick();
     else

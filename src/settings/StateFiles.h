@@ -110,7 +110,7 @@ class StateFiles {
   private:
     enum class LoadResult { Loaded, Missing, Unreadable, RewriteFailed };
     LoadResult loadStateFile(const QString& path);
-    bool writeState(const QString& path);
+    void reportWriteFailure(const QString& path, const QString& reason);
     void log(const QString& text);
     void sendAndShow(bool keyStateNormalAfterRestore);
 

@@ -199,8 +199,8 @@ TEST_P(ConfigReadingError, StopsAtTheKeyAndKeepsTheFile) {
 
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].icon, UserDialogs::Icon::Error);
-    EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Error reading config file\n")));
-    EXPECT_TRUE(dialogs.boxes[0].text.contains(badPath())) << dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("Error reading config file\nThe unreadable file is kept as %1.").arg(badPath()));
     EXPECT_FALSE(read.ConfigLoaded);
 
     // The keys before the broken one are read, the others keep the values from before.
@@ -432,6 +432,14 @@ TEST_F(ConfigFileTest, OlderFileIsConvertedOnceAndKept) {
     // the geometry just read from the old file.
     EXPECT_EQ(second.WindowWidthCfg, 591);
     EXPECT_EQ(second.WindowHeightCfg, 480);
+}
+
+TEST(LightColours, PairsHaveRedInTheLowByte) {
+    EXPECT_EQ(LightColoursFor(QStringLiteral("red")).dim, 0x000080u);
+    EXPECT_EQ(LightColoursFor(QStringLiteral("red")).lit, 0x0000FFu);
+    EXPECT_EQ(LightColoursFor(QStringLiteral("green")).lit, 0x00FF00u);
+    EXPECT_EQ(LightColoursFor(QStringLiteral("yellow")).dim, 0x008080u);
+    EXPECT_EQ(LightColoursFor(QStringLiteral("blue")).lit, 0x00FFFFu);
 }
 
 TEST_F(ConfigFileTest, WindowKeysAreLimitedToTheScreen) {
