@@ -103,6 +103,7 @@ struct CuSimulator::Impl {
     };
     std::deque<Inbound> inbound;                      // read, not yet arrived
     std::multimap<Clock::time_point, char> outbound;  // due to be written
+    static constexpr auto SpinBefore = 300us;
 
     // Answers and replies.
     Answer defaultAnswer = Answer::Ack();
@@ -331,21 +332,31 @@ struct CuSimulator::Impl {
         return next;
     }
 
+    // Line emulation keeps its times to a few microseconds: the simulator is the
+    // measuring instrument of the line-speed benchmark, so its own wake-up latency must
+    // not count against the program. While emulating it sleeps until shortly before a
+    // due time and spins the rest. (It never spins after writing: the pty hands the
+    // bytes over in a kernel worker that a spinning thread would hold up.)
     void loop() {
-        // Line emulation wants sleeps that end on time.
         prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
         uint8_t buf[256];
         for (;;) {
             std::optional<Clock::time_point> next;
+            bool spin = false;
             {
                 std::lock_guard lock(m);
                 if (stop) return;
                 next = runDue();
+                if (charTime != Clock::duration::zero()) {
+                    const auto now = Clock::now();
+                    spin = next && *next - now < SpinBefore;
+                    if (next) *next -= SpinBefore;
+                }
             }
             pollfd fds[2] = {{master, POLLIN, 0}, {wake, POLLIN, 0}};
-            timespec ts{};
-            if (next) ts = toTimespec(*next - Clock::now());
-            const int r = ppoll(fds, 2, next ? &ts : nullptr, nullptr);
+            timespec ts{};  // zero: poll without sleeping
+            if (next && !spin) ts = toTimespec(*next - Clock::now());
+            const int r = ppoll(fds, 2, spin || next ? &ts : nullptr, nullptr);
             if (r < 0 && errno != EINTR) {
                 std::this_thread::sleep_for(1ms);
                 continue;

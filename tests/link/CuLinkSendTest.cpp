@@ -94,7 +94,7 @@ TEST_P(SendCaseTest, AnswersDecideTriesAndLog) {
     for (const auto& s : c.script) sim.scriptAnswers(s.n, s.answers);
 
     EXPECT_EQ(link.SendCommand(c.command), c.result);
-    EXPECT_EQ(received(), cusim::printable(c.received));
+    EXPECT_EQ(received(c.received), cusim::printable(c.received));
     EXPECT_EQ(host.log, c.log);
     // StatusOn comes back only after a send that ended normally.
     EXPECT_EQ(link.StatusOn, c.result);
@@ -125,7 +125,7 @@ TEST_F(LinkTest, SilentUnitUsesFiveTriesAndSendsNothingAfter) {
 
     EXPECT_FALSE(link.SendCommand("AB"));
 
-    EXPECT_EQ(received(), "AAAAA");
+    EXPECT_EQ(received(5), "AAAAA");
     QStringList expected;
     for (int retry = 1; retry <= 5; ++retry) expected += timeoutLines(retry);
     EXPECT_EQ(host.log, expected);
@@ -160,13 +160,13 @@ TEST_F(LinkTest, ClosedPortSendsNothing) {
 
 TEST_F(LinkTest, OpenRemoteSendsTheOpeningAndStopsAtTheFirstFailure) {
     ASSERT_TRUE(link.OpenRemote());
-    EXPECT_EQ(received(), "<01><02><18><0d><0d><0d>");
+    EXPECT_EQ(received(6), "<01><02><18><0d><0d><0d>");
     EXPECT_TRUE(sim.linkOpen());
 
     sim.clearRecord();
     sim.scriptAnswer(3, Answer::Echo(), 5);  // CAN echoed five times
     EXPECT_FALSE(link.OpenRemote());
-    EXPECT_EQ(received(), "<01><02><18><18><18><18><18>");
+    EXPECT_EQ(received(7), "<01><02><18><18><18><18><18>");
 }
 
 TEST_F(LinkTest, TraceShowsControlPictures) {

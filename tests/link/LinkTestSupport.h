@@ -8,11 +8,22 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <thread>
 
 #include "CuLink.h"
 #include "CuSimulator.h"
 #include "LinkHost.h"
 #include "RadioOptions.h"
+
+// Readable QString / QStringList in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << "{";
+    for (const auto& s : l) *os << "\n  \"" << s.toStdString() << '"';
+    *os << " }";
+}
 
 class TestLinkHost : public LinkHost {
   public:
@@ -66,8 +77,15 @@ class LinkTest : public ::testing::Test {
         ASSERT_TRUE(link.SetLine()) << link.port().errorText();
     }
 
-    // The bytes the unit received, readable in failure messages.
-    std::string received() const { return cusim::printable(sim.received()); }
+    // The bytes the unit received, readable in failure messages. Bytes the unit does not
+    // answer (the last ACK of a reply, the ACK for a DLE) may still be on their way when
+    // the call returns: wait for `expected` bytes, then a little for any beyond them.
+    std::string received(std::size_t expected = 0) const {
+        sim.waitForReceived(expected, std::chrono::seconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return cusim::printable(sim.received());
+    }
+    std::string received(const std::string& expected) const { return received(expected.size()); }
 
     cusim::CuSimulator sim;
     RadioOptions options;
