@@ -15,11 +15,6 @@
 #include "PanelView.h"
 #include "Transceiver.h"
 
-// Log lines readable in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 // Records every call by name (with its argument). The WIDE and INTERMEDIATE actions
 // behave as the keys do: only in ksNormal with CmdBusy clear and an RX mode that has
 // the filter; they send the filter holding CmdBusy and set Filter on success.
