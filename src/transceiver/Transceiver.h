@@ -4,6 +4,7 @@
 // owned by the program's composition root; the main window works through it.
 
 #include <string>
+#include <string_view>
 
 #include "CuLink.h"
 #include "KeyStates.h"
@@ -14,7 +15,7 @@ class LinkHost;
 class PanelView;
 
 class Transceiver {
-public:
+  public:
     Transceiver(LinkHost& host, PanelView& panel, RadioOptions& options);
 
     CuLink& link() { return link_; }
@@ -25,6 +26,52 @@ public:
     // SetDefaultState on CurState, and the 10 Hz display flag off.
     void SetDefaultState();
 
+    // Radio setters (RadioSetters.cpp). Each sets CmdBusy, sends one command and clears
+    // CmdBusy, whatever it was before; none logs. The frequency setters send the six
+    // digits of FrequencyArgument; a channel value (0 or less) is never sent as a
+    // frequency: nothing goes out and the result is false. The mode setters send the
+    // letter chosen for their side (RXModeCmd / TXModeCmd); none chosen: nothing, false.
+    // True when every character was taken; Reconnected tells a dropped link.
+    bool SetRXFreq();    // ":" + RXFreq
+    bool SetTXFreq();    // ";" + TXFreq
+    bool SetRXTXFreq();  // ":;" + RXFreq, one frequency for both sides; TXFreq untouched
+    bool SetRXMode();    // ":" + RXModeCmd + CR
+    bool SetTXMode();    // ";" + TXModeCmd + CR
+    // LOW POWER: PowerLevel becomes 1 when the unit took the command. When the link was
+    // rebuilt meanwhile (the power cycle restored the saved level), the command is sent
+    // once more; if that fails too, PowerLevel keeps the level the radio was brought to.
+    // Logs "Command failed." unless Reconnected.
+    void SetLowPower();
+    // Option register 16 (the programmable tune step on); logs the outcome.
+    void EnableProgTuneStep();
+
+    // State restore (StateRestore.cpp).
+    // Sends CurState to the unit in its fixed order, correcting the fields the unit
+    // cannot take (see the source). Waits, processing events, while CmdBusy is set; the
+    // caller must not hold it. Ends with KeyState ksChanMode (a channel state),
+    // ksScanning (Scanning set) or ksNormal, and CmdBusy clear.
+    void RestoreState();
+    // Sends Filter and AGC of CurState (an unknown filter becomes 0 and sends nothing,
+    // an unknown AGC becomes SLOW). Neither tests nor sets CmdBusy.
+    void RestoreFilterAndAGC();
+    // Menu "Restore current state": restores in ksNormal, else only says how to leave.
+    void MRSTATEClick();
+
+    // State readout (StateReadout.cpp; a CU 8000 with firmware 92.0).
+    // Reads the 27-character state reply into CurState. A reply that is short, not
+    // framed or holds a bad character in a number changes nothing and logs "Error
+    // reading current state."; every path that got a reply ends with "Done.", FLASH on
+    // and CmdBusy clear. Does not repaint the displays: callers refresh.
+    void LoadStateFromCU();
+    // True when the unit's version reply contains "-92".
+    bool Check_V92_Firmware();
+    // Menu "CU8000 firmware 92.0", after the item toggled RadioOptions::MCU920.
+    void MCU920Click();
+    // Menu "Re-read configuration from CU".
+    void MREREADCONFClick();
+    // True when bit 4 (16) of the option register is set; false when it cannot be read.
+    bool CheckProgrammableTuneStep();
+
     TRadioState CurState{};
     TRadioState PrevState{};
     int KeyState = ksOff;
@@ -32,7 +79,22 @@ public:
     std::string RXModeCmd;       // mode letter chosen for the RX side of a split entry
     std::string TXModeCmd;       // mode letter chosen for the TX side of a split entry
 
-private:
+  private:
+    // "Command failed." in the log; with runGUI, pending events are processed once after.
+    void LogCommandFailed(bool runGUI);
+    // "Command failed." in the log unless Reconnected; with runGUI, pending events are
+    // then processed once so the line shows at once.
+    void ReportFailure(bool runGUI);
+    // One send through the link, its failure reported as ReportFailure does.
+    bool SendReported(std::string_view command, std::string_view argument, bool runGUI);
+    // Sets CmdBusy, sends, clears CmdBusy. An empty argument sends nothing and fails.
+    bool SendHoldingBusy(std::string_view command, const std::string& argument);
+    // Filter and AGC as RestoreFilterAndAGC; runGUIAfterAGC also processes events after
+    // a failed AGC send (the restore's rule).
+    void SendFilterAndAGC(bool runGUIAfterAGC);
+    // The one BFO read of the readout in CW (sets BFOFreq from a valid reply).
+    void ReadBFOForCW();
+
     LinkHost& host_;
     PanelView& panel_;
     RadioOptions& options_;

@@ -1,0 +1,105 @@
+// Radio setters: one command each, with CmdBusy held around the send so that the
+// status poll and the keys stay away from the link meanwhile.
+#include "RadioSetters.h"
+
+#include <cstdlib>
+
+#include "CuCommands.h"
+#include "LinkHost.h"
+#include "Transceiver.h"
+
+std::string FrequencyArgument(int32_t hz) {
+    if (hz <= 0) return {};
+    std::string digits = std::to_string(hz / 100);
+    if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+    digits.append(cu::cmdEnter);
+    return digits;
+}
+
+std::string BFOArgument(int32_t hz) {
+    // Division first: the magnitude of hz div 100 always fits, also for INT32_MIN.
+    const int32_t v = hz / 100;
+    std::string digits = std::to_string(std::abs(v));
+    if (digits.size() < 2) digits.insert(0, 1, '0');
+    return (v >= 0 ? "+" : "-") + digits + std::string(cu::cmdEnter);
+}
+
+void Transceiver::LogCommandFailed(bool runGUI) {
+    //% "Command failed."
+    host_.AddMessage(qtTrId("skanti.commandfailed"));
+    if (runGUI) host_.RunGUI();
+}
+
+void Transceiver::ReportFailure(bool runGUI) {
+    if (!link_.Reconnected) LogCommandFailed(runGUI);
+}
+
+bool Transceiver::SendReported(std::string_view command, std::string_view argument, bool runGUI) {
+    const bool sent = link_.SendCommand(command, argument);
+    if (!sent) ReportFailure(runGUI);
+    return sent;
+}
+
+bool Transceiver::SendHoldingBusy(std::string_view command, const std::string& argument) {
+    link_.CmdBusy = true;
+    bool sent = false;
+    if (argument.empty()) {
+        // Nothing fit to send (a channel value, no mode chosen): a failure of our own,
+        // not one the link excused by rebuilding itself.
+        link_.Reconnected = false;
+    } else {
+        sent = link_.SendCommand(command, argument);
+    }
+    link_.CmdBusy = false;
+    return sent;
+}
+
+bool Transceiver::SetRXFreq() {
+    return SendHoldingBusy(cu::cmdRX, FrequencyArgument(CurState.RXFreq));
+}
+
+bool Transceiver::SetTXFreq() {
+    return SendHoldingBusy(cu::cmdTX, FrequencyArgument(CurState.TXFreq));
+}
+
+bool Transceiver::SetRXTXFreq() {
+    return SendHoldingBusy(cu::cmdRXTX, FrequencyArgument(CurState.RXFreq));
+}
+
+bool Transceiver::SetRXMode() {
+    return SendHoldingBusy(cu::cmdRX,
+                           RXModeCmd.empty() ? std::string() : RXModeCmd + std::string(cu::cmdEnter));
+}
+
+bool Transceiver::SetTXMode() {
+    return SendHoldingBusy(cu::cmdTX,
+                           TXModeCmd.empty() ? std::string() : TXModeCmd + std::string(cu::cmdEnter));
+}
+
+void Transceiver::SetLowPower() {
+    link_.CmdBusy = true;
+    bool sent = link_.SendCommand(cu::cmdPowerLow);
+    if (!sent && link_.Reconnected) {
+        // The power cycle brought the radio to the saved state, with the saved power
+        // level, which CurState now holds. Ask for LOW once more so that the panel and
+        // the radio agree either way.
+        link_.CmdBusy = true;
+        sent = link_.SendCommand(cu::cmdPowerLow);
+    }
+    if (sent)
+        CurState.PowerLevel = powerLow;
+    else
+        ReportFailure(false);
+    link_.CmdBusy = false;
+}
+
+void Transceiver::EnableProgTuneStep() {
+    link_.CmdBusy = true;
+    if (link_.SendCommand(cu::cmdOptionReg, "16\r")) {
+        //% "Programmable tune step enabled."
+        host_.AddMessage(qtTrId("skanti.progtunestepen"));
+    } else {
+        ReportFailure(false);
+    }
+    link_.CmdBusy = false;
+}
