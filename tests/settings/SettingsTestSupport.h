@@ -101,6 +101,13 @@ class RecordingPanel : public PanelView {
     void DispRXf(bool) override {}
     void DispTXf(bool) override {}
     void ShowStatusDisplay(bool) override {}
+    void BWIDEClick() override { calls << QStringLiteral("BWIDEClick"); }
+    void BINTERClick() override { calls << QStringLiteral("BINTERClick"); }
+    void SetFlashEnabled(bool) override {}
+    void LightLamp(Lamp) override {}
+    void SetSpkrBlinkEnabled(bool) override {}
+    void SetMCU920Checked(bool) override {}
+    void SetMREREADCONFEnabled(bool) override {}
 
     QStringList calls;
 };
