@@ -3,14 +3,14 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-// The catalogue is compiled into a static library: registering it by name makes the
-// linker keep it.
-static void registerCatalogueResource() {
+// The catalogue lives in a static library: without this reference the linker drops
+// the resource and the catalogue is missing at run time.
+static void initCatalogueResource() {
     Q_INIT_RESOURCE(catalogue);
 }
 
 bool InstallEnglishCatalogue(QCoreApplication& app) {
-    registerCatalogueResource();
+    initCatalogueResource();
     auto* english = new QTranslator(&app);
     if (!english->load(QStringLiteral(":/i18n/ravolent_en.qm"))) {
         delete english;

@@ -15,10 +15,10 @@ inline constexpr std::string_view chDLE = "\x10";
 inline constexpr std::string_view chLF = "\n";
 
 // Link.
-inline constexpr std::string_view cmdOpenRemote = "\x01\x02";  // SOH STX
-inline constexpr std::string_view cmdCloseRemote = "\x10";     // DLE
-inline constexpr std::string_view cmdCancel = "\x18";          // CAN
-inline constexpr std::string_view cmdEnter = "\r";             // CR
+inline constexpr std::string_view cmdOpenRemote = "\x01\x02";   // SOH STX
+inline constexpr std::string_view cmdCloseRemote = "\x10";      // DLE
+inline constexpr std::string_view cmdCancel = "\x18";           // CAN
+inline constexpr std::string_view cmdEnter = "\r";              // CR
 inline constexpr std::string_view cmdReleasePriority = "\x04";  // EOT
 inline constexpr std::string_view cmdStatus = "*";
 inline constexpr std::string_view cmdReset = "!";

@@ -43,11 +43,17 @@ QString receivedMessage(const QString& what) {
 
 CuLink::CuLink(LinkHost& host, const RadioOptions& options) : host_(host), options_(options) {}
 
-bool CuLink::OpenPort() { return port_.open(options_.SerialPortName.toStdString()); }
+bool CuLink::OpenPort() {
+    return port_.open(options_.SerialPortName.toStdString());
+}
 
-bool CuLink::SetLine() { return port_.configure(options_.SerSpeed); }
+bool CuLink::SetLine() {
+    return port_.configure(options_.SerSpeed);
+}
 
-void CuLink::ClosePort() { port_.close(); }
+void CuLink::ClosePort() {
+    port_.close();
+}
 
 bool CuLink::OpenRemote() {
     return SendCommand(cu::cmdOpenRemote) && SendCommand(cu::cmdCancel) && SendCommand(cu::cmdEnter) &&
@@ -55,10 +61,7 @@ bool CuLink::OpenRemote() {
 }
 
 bool CuLink::CloseRemote() {
-    closing_ = true;
-    const bool result = SendCommand(cu::cmdCloseRemote);
-    closing_ = false;
-    return result;
+    return SendCommand(cu::cmdCloseRemote);
 }
 
 CuLink::Answer CuLink::waitAnswer(int& byte) {
@@ -66,16 +69,29 @@ CuLink::Answer CuLink::waitAnswer(int& byte) {
     for (;;) {
         byte = port_.readByte();
         if (byte >= 0) break;
-        const auto now = Clock::now();
-        if (now >= deadline) return Answer::Timeout;
-        port_.waitReadable(std::min<std::chrono::microseconds>(
-            PollStep, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now) + 1us));
+        if (!waitForByte(deadline)) return Answer::Timeout;
     }
     if (byte == ACK) return Answer::Ack;
     if (byte == NAK) return Answer::Nak;
     if (byte == DLE) return Answer::Dle;
     return Answer::Other;
 }
+
+namespace {
+
+// Marks an exchange as being on the wire for as long as it runs.
+class InFlight {
+  public:
+    explicit InFlight(bool& flag) : flag_(flag) { flag_ = true; }
+    ~InFlight() { flag_ = false; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+}  // namespace
 
 bool CuLink::SendCommand(std::string_view command, std::string_view argument) {
     // One exchange at a time on the wire: a send started from an event handler that
@@ -95,73 +111,66 @@ bool CuLink::SendCommand(std::string_view command, std::string_view argument) {
     }
 
     bool result = false;
-    if (port_.isOpen() && !text.empty() && !inFlight_) {
-        inFlight_ = true;
+    if (port_.isOpen() && !text.empty()) {
+        const InFlight guard(inFlight_);
         for (const char c : text) {
-            if (options_.InterCharDelay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options_.InterCharDelay));
-            int used = 0;
-            bool taken = false;
-            while (!taken) {
-                // Whatever is still pending belongs to an earlier character (a late or
-                // doubled answer); it must not be taken for this one.
-                while (port_.readByte() >= 0) {
-                }
-                port_.writeByte(static_cast<uint8_t>(c));
-                int byte = -1;
-                switch (waitAnswer(byte)) {
-                    case Answer::Ack:
-                        taken = true;
-                        break;
-                    case Answer::Nak:
-                        ++used;
-                        if (used >= MaxTries) {
-                            inFlight_ = false;
-                            return false;
-                        }
-                        std::this_thread::sleep_for(NakPause);
-                        break;
-                    case Answer::Dle:
-                        if (closing_) {
-                            // The unit answers our closing DLE with its own: the link is
-                            // closed on both sides.
-                            port_.writeByte(ACK);
-                            taken = true;
-                            break;
-                        }
-                        reconnect();
-                        return false;
-                    case Answer::Other:
-                        host_.AddMessage(receivedMessage(byteText(byte)));
-                        RunGUI();
-                        ++used;
-                        if (used >= MaxTries) {
-                            inFlight_ = false;
-                            return false;
-                        }
-                        break;
-                    case Answer::Timeout:
-                        host_.AddMessage(receivedMessage(byteText(0)));
-                        RunGUI();
-                        //% "Timeout expired (CMD)."
-                        host_.AddMessage(qtTrId("skanti.timexpcmd"));
-                        ++used;
-                        //% "Retry #"
-                        host_.AddMessage(qtTrId("skanti.retryno") + QString::number(used));
-                        RunGUI();
-                        if (used >= MaxTries) {
-                            inFlight_ = false;
-                            return false;
-                        }
-                        break;
-                }
-            }
+            // Once per character, not again for a resend.
+            if (options_.InterCharDelay > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(options_.InterCharDelay));
+            // A character that was not taken ends the send at once; StatusOn stays false.
+            if (sendCharacter(static_cast<uint8_t>(c)) != Sent::Taken) return false;
         }
-        inFlight_ = false;
         result = true;
     }
 
     if (options_.MStatus) StatusOn = true;
     return result;
+}
+
+CuLink::Sent CuLink::sendCharacter(uint8_t c) {
+    for (int used = 0;;) {
+        // A handler run from our log output may have powered the radio off.
+        if (!port_.isOpen()) return Sent::Failed;
+        // Whatever is still pending belongs to an earlier character (a late or
+        // doubled answer); it must not be taken for this one.
+        while (port_.readByte() >= 0) {
+        }
+        port_.writeByte(c);
+        int byte = -1;
+        switch (waitAnswer(byte)) {
+            case Answer::Ack:
+                return Sent::Taken;
+            case Answer::Nak:
+                if (++used >= MaxTries) return Sent::Failed;
+                std::this_thread::sleep_for(NakPause);
+                break;
+            case Answer::Dle:
+                if (c == DLE) {
+                    // The unit answers our closing DLE with its own: the link is
+                    // closed on both sides, nothing to rebuild.
+                    port_.writeByte(ACK);
+                    return Sent::Taken;
+                }
+                reconnect();
+                return Sent::Reconnected;
+            case Answer::Other:
+                host_.AddMessage(receivedMessage(byteText(byte)));
+                RunGUI();
+                if (++used >= MaxTries) return Sent::Failed;
+                break;
+            case Answer::Timeout:
+                host_.AddMessage(receivedMessage(byteText(0)));
+                RunGUI();
+                //% "Timeout expired (CMD)."
+                host_.AddMessage(qtTrId("skanti.timexpcmd"));
+                ++used;
+                //% "Retry #"
+                host_.AddMessage(qtTrId("skanti.retryno") + QString::number(used));
+                RunGUI();
+                if (used >= MaxTries) return Sent::Failed;
+                break;
+        }
+    }
 }
 
 void CuLink::reconnect() {
@@ -171,14 +180,14 @@ void CuLink::reconnect() {
         // reconnection; the send fails, so the link opening in progress fails.
         //% "DLE received during CU reconnection."
         host_.AddMessage(qtTrId("skanti.dlerecnested"));
-        inFlight_ = false;
         return;
     }
     //% "DLE received, attempting CU reconnection."
     host_.AddMessage(qtTrId("skanti.dlerec"));
     WaitTimeSecs(ReconnectPause.count() / 1000.0, QString(), true);
     CmdBusy = false;
-    // The power cycle's own sends must go out.
+    // The power cycle's own sends must go out (the send that met the DLE ends when
+    // this returns).
     inFlight_ = false;
     reconnecting_ = true;
     host_.BONOFFClick(false);
@@ -188,35 +197,25 @@ void CuLink::reconnect() {
 }
 
 std::string CuLink::GetReply(std::string& reply, int count, std::chrono::milliseconds timeout) {
-    CmdBusy = true;
     reply.clear();
-    if (port_.isOpen() && !inFlight_) {
-        inFlight_ = true;
-        for (int i = 0; i < count; ++i) {
+    // Pulls in the middle of another exchange would mix with its bytes: refused, and
+    // CmdBusy is left to the exchange that holds the line.
+    if (inFlight_) return reply;
+
+    CmdBusy = true;
+    if (port_.isOpen()) {
+        const InFlight guard(inFlight_);
+        for (int i = 0; i < count && port_.isOpen(); ++i) {
+            // Anything pending came before this pull (a doubled acknowledgement, a
+            // character that came too late): it is not the answer.
+            while (port_.readByte() >= 0) {
+            }
             const auto deadline = Clock::now() + timeout;
-            bool written = port_.writeByte(ACK);
-            while (!written && Clock::now() < deadline) {
-                std::this_thread::sleep_for(PollStep);
-                written = port_.writeByte(ACK);
-            }
-            if (!written) continue;
-            int got = -1;
-            for (;;) {
-                const int byte = port_.readByte();
-                if (byte >= 0 && byte < 0x60) {
-                    got = byte;
-                    break;
-                }
-                if (byte >= 0) continue;  // an event byte between reply characters
-                const auto now = Clock::now();
-                if (now >= deadline) break;
-                port_.waitReadable(std::min<std::chrono::microseconds>(
-                    PollStep, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now) + 1us));
-            }
+            if (!writeWithin(ACK, deadline)) continue;  // a character that cannot be pulled is missing
+            const int got = waitReplyChar(deadline);
             if (got > 0) reply.push_back(static_cast<char>(got));
         }
-        port_.writeByte(ACK);
-        inFlight_ = false;
+        port_.writeByte(ACK);  // the end of the reply
     }
     if (options_.MSHOWC) {
         //% "Recv: "
@@ -224,6 +223,31 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
     }
     CmdBusy = false;
     return reply;
+}
+
+bool CuLink::writeWithin(uint8_t byte, Clock::time_point deadline) {
+    for (;;) {
+        if (port_.writeByte(byte)) return true;
+        if (!port_.isOpen() || Clock::now() >= deadline) return false;
+        port_.waitWritable(PollStep);
+    }
+}
+
+int CuLink::waitReplyChar(Clock::time_point deadline) {
+    for (;;) {
+        const int byte = port_.readByte();
+        if (byte >= 0 && byte < 0x60) return byte;
+        if (byte >= 0) continue;  // an event or level byte between reply characters
+        if (!waitForByte(deadline)) return -1;
+    }
+}
+
+bool CuLink::waitForByte(Clock::time_point deadline) {
+    const auto now = Clock::now();
+    if (now >= deadline || !port_.isOpen()) return false;
+    port_.waitReadable(std::min<std::chrono::microseconds>(
+        PollStep, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now) + 1us));
+    return true;
 }
 
 QString CuLink::ShowControlChars(std::string_view text) {
@@ -240,9 +264,11 @@ QString CuLink::ShowControlChars(std::string_view text) {
 }
 
 void CuLink::WaitTimeSecs(double seconds, const QString& text, bool showText) {
+    if (!(seconds > 0)) seconds = 0;  // also NaN
     host_.EnableLog();
     const auto start = Clock::now();
-    const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds + 0.01));
+    const auto end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds + 0.01));
     int line = 0;
     if (showText) {
         //% "Please wait"
@@ -253,7 +279,9 @@ void CuLink::WaitTimeSecs(double seconds, const QString& text, bool showText) {
         const auto now = Clock::now();
         if (showText && now - lastDot > 1s) {
             host_.AppendToLogLine(line, QStringLiteral("."));
-            lastDot = now;
+            // One dot per second of the wait; after a long event pass, one dot and
+            // a fresh second.
+            lastDot = now - lastDot > 2s ? now : lastDot + 1s;
         }
         RunGUI();
         const auto after = Clock::now();
@@ -263,4 +291,6 @@ void CuLink::WaitTimeSecs(double seconds, const QString& text, bool showText) {
     }
 }
 
-void CuLink::RunGUI() { host_.RunGUI(); }
+void CuLink::RunGUI() {
+    host_.RunGUI();
+}

@@ -24,7 +24,7 @@
 class LinkHost;
 
 class CuLink {
-public:
+  public:
     static constexpr std::chrono::milliseconds AckTimeout{1600};
     static constexpr int MaxTries = 5;
     static constexpr std::chrono::milliseconds NakPause{100};
@@ -45,8 +45,8 @@ public:
 
     // SOH STX, CAN and three CR, each its own send; true only when all five succeeded.
     bool OpenRemote();
-    // Sends DLE. A DLE in answer means the unit closed the link as well: it is
-    // acknowledged and no reconnection starts.
+    // Sends DLE. A DLE in answer to it means the unit closed the link as well: it is
+    // acknowledged, no reconnection starts and the result is true.
     bool CloseRemote();
 
     // Sends command then argument, one acknowledged character at a time. True when
@@ -57,8 +57,9 @@ public:
 
     // Pulls count reply characters, each within timeout: an ACK before each, bytes
     // from hexadecimal 60 up passed over, one more ACK after the last. A character
-    // that does not come is missing, so the reply may be shorter. Sets CmdBusy on
-    // entry and clears it on exit. Returns the reply (also through reply).
+    // that does not come (or is zero) is missing, so the reply may be shorter. Sets
+    // CmdBusy on entry and clears it on exit. Returns the reply (also through reply).
+    // Refused while another exchange is in flight: empty reply, CmdBusy untouched.
     std::string GetReply(std::string& reply, int count, std::chrono::milliseconds timeout = AckTimeout);
 
     // Text with bytes 1..31 replaced by their Unicode control pictures (U+2400 + code).
@@ -80,9 +81,19 @@ public:
     // True while a DLE reconnection runs.
     bool Reconnecting() const { return reconnecting_; }
 
-private:
+  private:
+    using Clock = std::chrono::steady_clock;
     enum class Answer { Ack, Nak, Dle, Other, Timeout };
+    enum class Sent { Taken, Failed, Reconnected };
+    // One character with its tries, NAK pauses, log lines and the DLE handling.
+    Sent sendCharacter(uint8_t c);
+    // The answer to the character just written, within AckTimeout.
     Answer waitAnswer(int& byte);
+    // The next reply character below hexadecimal 60 before deadline, or -1.
+    int waitReplyChar(Clock::time_point deadline);
+    // Sleeps on the port for at most one polling step; false once deadline has passed.
+    bool waitForByte(Clock::time_point deadline);
+    bool writeWithin(uint8_t byte, Clock::time_point deadline);
     void reconnect();
 
     LinkHost& host_;
@@ -90,5 +101,4 @@ private:
     SerialPort port_;
     bool inFlight_ = false;
     bool reconnecting_ = false;
-    bool closing_ = false;
 };

@@ -15,8 +15,12 @@ int32_t getInt(const RadioStateImage& image, std::size_t offset) {
     return static_cast<int32_t>(u);  // two's complement, well defined since C++20
 }
 
-void putBool(RadioStateImage& image, std::size_t offset, bool value) { image[offset] = value ? 1 : 0; }
-bool getBool(const RadioStateImage& image, std::size_t offset) { return image[offset] != 0; }
+void putBool(RadioStateImage& image, std::size_t offset, bool value) {
+    image[offset] = value ? 1 : 0;
+}
+bool getBool(const RadioStateImage& image, std::size_t offset) {
+    return image[offset] != 0;
+}
 
 }  // namespace
 

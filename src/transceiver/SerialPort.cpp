@@ -27,7 +27,29 @@ termios makeLineSettings(const termios& current, int baud) {
     return t;
 }
 
-SerialPort::~SerialPort() { close(); }
+namespace {
+
+// A pseudo-terminal carries 8 bits without parity whatever it is told: it drops CS7
+// and PARENB, and the C library reports that as EINVAL although every other setting
+// took effect. That is the only refusal accepted here.
+bool tookAllButCharacterSize(int fd, const termios& wanted) {
+    if (errno != EINVAL) return false;
+    const int error = errno;
+    termios now{};
+    const tcflag_t size = CSIZE | PARENB;
+    const bool same = tcgetattr(fd, &now) == 0 && now.c_iflag == wanted.c_iflag &&
+                      now.c_oflag == wanted.c_oflag && now.c_lflag == wanted.c_lflag &&
+                      (now.c_cflag & ~size) == (wanted.c_cflag & ~size) &&
+                      now.c_cc[VMIN] == wanted.c_cc[VMIN] && now.c_cc[VTIME] == wanted.c_cc[VTIME];
+    errno = error;
+    return same;
+}
+
+}  // namespace
+
+SerialPort::~SerialPort() {
+    close();
+}
 
 bool SerialPort::open(const std::string& path) {
     close();
@@ -50,10 +72,12 @@ bool SerialPort::configure(int baud) {
         return false;
     }
     const termios wanted = makeLineSettings(current, baud);
-    if (tcsetattr(fd_, TCSAFLUSH, &wanted) != 0) {
+    if (tcsetattr(fd_, TCSANOW, &wanted) != 0 && !tookAllButCharacterSize(fd_, wanted)) {
         error_ = std::strerror(errno);
         return false;
     }
+    // Pending input and output are discarded as the settings take effect.
+    tcflush(fd_, TCIOFLUSH);
     // DTR on, then RTS on. A pseudo-terminal has no modem lines and refuses: ignored.
     int dtr = TIOCM_DTR;
     (void)ioctl(fd_, TIOCMBIS, &dtr);
@@ -89,14 +113,30 @@ bool SerialPort::writeByte(uint8_t byte) {
     }
 }
 
-bool SerialPort::waitReadable(std::chrono::microseconds timeout) {
-    if (!open_) return false;
-    pollfd p{fd_, POLLIN, 0};
+namespace {
+
+// Sleeps in ppoll until the descriptor is ready for `events` or the time has passed.
+// A line that is hung up or in error reports itself at once on every call: then the
+// rest of the time is slept, so callers that poll in a loop never spin.
+bool waitFor(int fd, short events, std::chrono::microseconds timeout) {
+    pollfd p{fd, events, 0};
     timespec ts{};
     ts.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
     ts.tv_nsec = static_cast<long>((timeout.count() % 1000000) * 1000);
     const int r = ppoll(&p, 1, &ts, nullptr);
-    return r > 0 && (p.revents & POLLIN);
+    if (r > 0 && (p.revents & events)) return true;
+    if (r > 0) nanosleep(&ts, nullptr);
+    return false;
+}
+
+}  // namespace
+
+bool SerialPort::waitReadable(std::chrono::microseconds timeout) {
+    return open_ && waitFor(fd_, POLLIN, timeout);
+}
+
+bool SerialPort::waitWritable(std::chrono::microseconds timeout) {
+    return open_ && waitFor(fd_, POLLOUT, timeout);
 }
 
 void SerialPort::flushInput() {

@@ -9,7 +9,8 @@
 //    settings take effect; then raises DTR and RTS (a pseudo-terminal refuses the
 //    modem lines: that is ignored) and discards pending input, then output.
 //  - readByte() never blocks: it returns the byte or -1 when nothing has arrived.
-//  - waitReadable() sleeps in poll() until a byte may be read or the time has passed.
+//  - waitReadable() / waitWritable() sleep in poll() until a byte may be read / written
+//    or the time has passed; they never return early for a hung-up line.
 //  - close() drains pending output first; a closed port refuses every call quietly.
 // "Open" is tracked explicitly: descriptor 0 is a valid descriptor.
 
@@ -23,7 +24,7 @@
 termios makeLineSettings(const termios& current, int baud);
 
 class SerialPort {
-public:
+  public:
     SerialPort() = default;
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
@@ -41,11 +42,12 @@ public:
     int readByte();
     bool writeByte(uint8_t byte);
     bool waitReadable(std::chrono::microseconds timeout);
+    bool waitWritable(std::chrono::microseconds timeout);
     void flushInput();
     void flushOutput();
     void drain();
 
-private:
+  private:
     int fd_ = -1;
     bool open_ = false;
     std::string error_;

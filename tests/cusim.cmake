@@ -1,0 +1,4 @@
+# The CU 8000 simulator's own behaviour.
+ravolent_add_test(cusim_tests
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cusim/CuSimulatorTest.cpp
+  LIBS ravolent_transceiver cusim)
