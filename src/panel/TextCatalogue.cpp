@@ -10,6 +10,8 @@
 
 namespace {
 
+// The texts stand on one line each, as the catalogue tools read them.
+// clang-format off
 [[maybe_unused]] const char* const catalogue[] = {
     // skanti
     //% "Antenna & TX OFF, press TX ON/OFF to resume."
@@ -60,8 +62,7 @@ namespace {
     QT_TRID_NOOP("skanti.dimlevmin"),
     //% "Done."
     QT_TRID_NOOP("skanti.done"),
-    //% "Dormant state started.\nAfter this delay, press [SUPPLY ON/OFF]\non the CU. Leave the power supply
-    //on."
+    //% "Dormant state started.\nAfter this delay, press [SUPPLY ON/OFF]\non the CU. Leave the power supply on."
     QT_TRID_NOOP("skanti.dormststa"),
     //% "Dwell time set to %1.1fs"
     QT_TRID_NOOP("skanti.dwelltimeset"),
@@ -69,8 +70,7 @@ namespace {
     QT_TRID_NOOP("skanti.enterbfofreq"),
     //% "Enter channel number (0..75)."
     QT_TRID_NOOP("skanti.enterchannel"),
-    //% "Enter scan start channel # (0..74)\nPress [SET TIME] to define dwell.\nPress [RX]/[TX] to open/close
-    //scan control port.\nPress [SCAN] to start scanning.\nPress [ENTER] to stop on current channel."
+    //% "Enter scan start channel # (0..74)\nPress [SET TIME] to define dwell.\nPress [RX]/[TX] to open/close scan control port.\nPress [SCAN] to start scanning.\nPress [ENTER] to stop on current channel."
     QT_TRID_NOOP("skanti.enterscanstart"),
     //% "Enter scan stop channel # (%d..75)."
     QT_TRID_NOOP("skanti.enterscanstop"),
@@ -84,8 +84,7 @@ namespace {
     QT_TRID_NOOP("skanti.enterstep"),
     //% "Enter start test number."
     QT_TRID_NOOP("skanti.entertestnum"),
-    //% "Enter time (4 digits).\nPress SET TIME again for PC time.\nPress RCL to display wakeup time\nPress RX
-    //to set wakeup time\nPress ENTER when done."
+    //% "Enter time (4 digits).\nPress SET TIME again for PC time.\nPress RCL to display wakeup time\nPress RX to set wakeup time\nPress ENTER when done."
     QT_TRID_NOOP("skanti.entertime"),
     //% "Enter wakeup time as HHMM and press ENTER when done."
     QT_TRID_NOOP("skanti.enterwakeup"),
@@ -207,8 +206,7 @@ namespace {
     QT_TRID_NOOP("skanti.timeoutwdle"),
     //% "To exit Chan/Scan select 'Exit Chan/Scan modes' menu."
     QT_TRID_NOOP("skanti.toexit"),
-    //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible strange
-    //effects!"
+    //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible strange effects!"
     QT_TRID_NOOP("skanti.transstatusena"),
     //% "Trying to reconnect to the CU."
     QT_TRID_NOOP("skanti.trytorec"),
@@ -303,5 +301,6 @@ namespace {
     //% "Invalid syntax, use address:port"
     QT_TRID_NOOP("utcp.invalidsyntax"),
 };
+// clang-format on
 
 }  // namespace

@@ -37,10 +37,13 @@ TEST(Layout, FontHeights) {
         int magnification;
         int expected;
     } cases[] = {
-        {12, Design, 100, 12},      {-10, Design, 100, 10},  // a character height becomes a positive cell
-                                                             // height
-        {12, {1182, 480}, 100, 12},                          // the smaller ratio counts
-        {12, {1182, 960}, 100, 24}, {12, Design, 150, 18},  {38, {886, 720}, 150, 85},
+        {12, Design, 100, 12},
+        {-10, Design, 100, 10},      // a character height becomes a positive cell
+                                     // height
+        {12, {1182, 480}, 100, 12},  // the smaller ratio counts
+        {12, {1182, 960}, 100, 24},
+        {12, Design, 150, 18},
+        {38, {886, 720}, 150, 85},
         {8, {60, 48}, 100, 1},  // a tiny window still gets a font of height 1
         {8, {465, 0}, 100, 1},
     };
