@@ -61,6 +61,8 @@ DialogPlacement ScaleDialog(const QSize& design, int designFontHeight, int magni
                             const QSize& screen) {
     DialogPlacement d;
     d.fontHeight = mulDiv(designFontHeight, magnification, 100);
+    // Never a height of 0 (a character height stays negative).
+    if (d.fontHeight == 0 && designFontHeight != 0) d.fontHeight = designFontHeight < 0 ? -1 : 1;
     d.width = mulDiv(design.width(), magnification, 100);
     d.height = mulDiv(design.height(), magnification, 100);
     d.left = (screen.width() - d.width) / 2;

@@ -80,6 +80,8 @@ TEST(Layout, DialogsScaleByTheMagnificationAndCentre) {
               std::make_tuple(414, 102, -28, 753, 489));
     const layout::DialogPlacement manual = layout::ScaleDialog({680, 360}, 14, 200, {1920, 1080});
     EXPECT_EQ(std::tie(manual.width, manual.height, manual.fontHeight), std::make_tuple(1360, 720, 28));
+    EXPECT_EQ(layout::ScaleDialog({276, 68}, -1, 50, {800, 600}).fontHeight, -1)
+        << "never a font of height 0";
     EXPECT_EQ(layout::EnterNarrowWidth(100, 32), 65);
 }
 
