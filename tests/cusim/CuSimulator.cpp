@@ -431,7 +431,7 @@ CuSimulator::~CuSimulator() = default;
 bool CuSimulator::start() {
     if (d_->thread.joinable()) return true;
     if (!d_->open()) return false;
-    d_->thread = std::thread([this] { d_->loop(); });
+    d_->thread = std::thread([impl = d_.get()] { impl->loop(); });
     return true;
 }
 

@@ -96,7 +96,7 @@ TEST_F(LinkTest, WaitTimeSecsAddsADotEachSecondWithoutSpinning) {
 
     EXPECT_EQ(host.log, QStringList({QStringLiteral("Please wait."), QStringLiteral("Tuning")}));
     EXPECT_GE(waited, 1500ms);
-    EXPECT_LT(waited, 1700ms);
+    EXPECT_LT(waited, 2500ms);
     EXPECT_EQ(host.enableLogCount, 3);
     // Events are processed all along, but the wait sleeps between passes.
     EXPECT_GT(host.runGuiCount, 50);

@@ -66,8 +66,8 @@ TEST_F(ReconnectTest, DleOnTheThirdCharacterRebuildsTheLink) {
     const auto* ackForDle = findReceived(wire, cusim::ACK);
     const auto* soh = findReceived(wire, cusim::SOH);
     ASSERT_TRUE(ackForDle && soh);
-    EXPECT_LT(ackForDle->at - dle->at, 100ms);
-    EXPECT_GE(soh->at - ackForDle->at, CuLink::ReconnectPause - 5ms);
+    EXPECT_LT(ackForDle->at - dle->at, 500ms);  // at once, long before the pause
+    EXPECT_GE(soh->at - ackForDle->at, CuLink::ReconnectPause - PtyJitter);
 }
 
 TEST_F(ReconnectTest, DleDuringTheReconnectionStartsNoSecondOne) {

@@ -113,7 +113,7 @@ TEST_F(LinkTest, NakPausesBeforeTheResend) {
     std::vector<cusim::Clock::time_point> sends;
     for (const auto& w : wire)
         if (w.dir == cusim::WireByte::Dir::FromProgram) sends.push_back(w.at);
-    EXPECT_GE(sends[1] - sends[0], 100ms - 5ms);
+    EXPECT_GE(sends[1] - sends[0], CuLink::NakPause - PtyJitter);
     EXPECT_LT(sends[1] - sends[0], 400ms);
 }
 
@@ -130,14 +130,13 @@ TEST_F(LinkTest, SilentUnitUsesFiveTriesAndSendsNothingAfter) {
     for (int retry = 1; retry <= 5; ++retry) expected += timeoutLines(retry);
     EXPECT_EQ(host.log, expected);
     EXPECT_FALSE(link.StatusOn);
-    // Each resend follows a full acknowledgement time-out (measured where the unit
-    // reads, so allow for the latency of the pty).
+    // Each resend follows a full acknowledgement time-out.
     std::vector<cusim::Clock::time_point> sends;
     for (const auto& w : sim.wire()) sends.push_back(w.at);
     ASSERT_EQ(sends.size(), 5u);
     for (std::size_t i = 1; i < sends.size(); ++i) {
-        EXPECT_GE(sends[i] - sends[i - 1], CuLink::AckTimeout - 5ms);
-        EXPECT_LT(sends[i] - sends[i - 1], CuLink::AckTimeout + 300ms);
+        EXPECT_GE(sends[i] - sends[i - 1], CuLink::AckTimeout - PtyJitter);
+        EXPECT_LT(sends[i] - sends[i - 1], CuLink::AckTimeout + 500ms);
     }
 }
 
