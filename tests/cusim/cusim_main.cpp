@@ -1,14 +1,19 @@
 // cusim: runs the CU 8000 simulator until it is killed (SIGINT or SIGTERM).
 //
-//   cusim [--baud 300|2400] [--require-link] [--trace]
+//   cusim [--baud 300|2400] [--require-link] [--trace] [--link PATH]
 //
 // Prints the pty's slave path on the first line of standard output; point the
-// program's serial port setting at it. --baud emulates the line speed, --require-link
+// program's serial port setting at it. --link also makes PATH a symbolic link to the
+// slave (a stable name to configure; an existing symbolic link there is replaced, any
+// other file is left alone) and removes it again on exit. --baud emulates the line speed, --require-link
 // ignores characters until the link is opened, --trace prints every byte on the
 // wire to standard error.
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +24,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: cusim [--baud 300|2400] [--require-link] [--trace]\n");
+    std::fprintf(stderr, "usage: cusim [--baud 300|2400] [--require-link] [--trace] [--link PATH]\n");
     return 2;
 }
 
@@ -37,6 +42,7 @@ void trace(const std::vector<cusim::WireByte>& bytes, cusim::Clock::time_point s
 int main(int argc, char** argv) {
     cusim::CuSimulator::Options options;
     bool tracing = false;
+    std::string linkPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--baud" && i + 1 < argc) {
@@ -46,6 +52,8 @@ int main(int argc, char** argv) {
             options.requireOpenLink = true;
         } else if (arg == "--trace") {
             tracing = true;
+        } else if (arg == "--link" && i + 1 < argc) {
+            linkPath = argv[++i];
         } else {
             return usage();
         }
@@ -64,6 +72,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cusim: %s\n", sim.error().c_str());
         return 1;
     }
+    if (!linkPath.empty()) {
+        struct stat st {};
+        if (lstat(linkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(linkPath.c_str());
+        if (symlink(sim.slavePath().c_str(), linkPath.c_str()) != 0) {
+            std::fprintf(stderr, "cusim: cannot create the link %s: %s\n", linkPath.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
     std::printf("%s\n", sim.slavePath().c_str());
     std::fflush(stdout);
 
@@ -76,5 +92,6 @@ int main(int argc, char** argv) {
         shown += fresh.size();
         trace(fresh, start);
     }
+    if (!linkPath.empty()) unlink(linkPath.c_str());
     return 0;
 }

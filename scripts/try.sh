@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds Ravolent, starts the simulated CU 8000 on a pseudo-terminal and opens the
+# panel configured for it. The panel runs with its own home folder under
+# build/try-home, so the user's own settings and stored states are not touched.
+# Installs the packages it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+
+bash scripts/install-deps.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+
+home=$top/build/try-home
+port=$home/cu8000
+mkdir -p "$home/.Ravolent"
+
+# A settings file that points the serial port at the simulator's stable link name.
+config=$home/.Ravolent/Config.xml
+if [ ! -f "$config" ]; then
+  cat > "$config" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<RavolentConfiguration>
+    <ConfigVersion>1</ConfigVersion>
+    <SerialPortName>$port</SerialPortName>
+    <SerialPortSpeed>2400</SerialPortSpeed>
+    <EnableAllCmds>FALSE</EnableAllCmds>
+    <ProgrammableStep>FALSE</ProgrammableStep>
+    <ShowCUCmds>TRUE</ShowCUCmds>
+    <ShowHamlibCmds>FALSE</ShowHamlibCmds>
+    <StartInLPMode>FALSE</StartInLPMode>
+    <UseUTC>TRUE</UseUTC>
+    <CUv92>FALSE</CUv92>
+    <LEDColor>yellow</LEDColor>
+    <StatusReading>FALSE</StatusReading>
+    <TuneAtRemoteFrequencyChange>FALSE</TuneAtRemoteFrequencyChange>
+    <Transceiver>0</Transceiver>
+    <InterCharacterDelay>0</InterCharacterDelay>
+    <FontMagnification>100</FontMagnification>
+    <MagnifyAllFonts>TRUE</MagnifyAllFonts>
+    <TCPServerHost>127.0.0.1</TCPServerHost>
+    <TCPServerPort>4538</TCPServerPort>
+    <MainWindowWidth>591</MainWindowWidth>
+    <MainWindowHeight>480</MainWindowHeight>
+    <MainWindowLeft>0</MainWindowLeft>
+    <MainWindowTop>0</MainWindowTop>
+</RavolentConfiguration>
+XML
+fi
+
+build/tests/cusim/cusim --baud 2400 --link "$port" > "$home/cusim.out" &
+sim=$!
+trap 'kill $sim 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -L "$port" ] && break; sleep 0.1; done
+echo "Simulated CU 8000 on $(head -n1 "$home/cusim.out") (linked as $port)."
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: starting the panel under Xvfb (set DISPLAY to see it)." >&2
+  HOME=$home RAVOLENT_DATA_DIR=$top/build/share xvfb-run -a build/src/ravolent "$@"
+else
+  HOME=$home RAVOLENT_DATA_DIR=$top/build/share build/src/ravolent "$@"
+fi
