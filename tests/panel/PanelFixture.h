@@ -38,7 +38,7 @@ struct RecordingDialogs : UserDialogs {
 
 // The build tree's data folder (Img/ and doc/).
 inline QString BuildDataDir() {
-    return qEnvironmentVariable("RAVOLENT_BINARY_DIR") + QStringLiteral("/data");
+    return qEnvironmentVariable("RAVOLENT_BINARY_DIR") + QStringLiteral("/share");
 }
 
 // A temporary HOME for the lifetime of the object; the previous HOME comes back after.
