@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("RAVOLENT_SOURCE_DIR", RAVOLENT_TEST_SOURCE_DIR, 0);
+    setenv("RAVOLENT_BINARY_DIR", RAVOLENT_TEST_BINARY_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     if (!InstallEnglishCatalogue(app)) {

@@ -1,0 +1,23 @@
+// Ravolent: the front panel of a Skanti TRP 8000 transceiver on a PC.
+
+#include <QApplication>
+#include <cstdio>
+
+#include "Catalogue.h"
+#include "Program.h"
+#include "WidgetDialogs.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ravolent"));
+    if (!InstallEnglishCatalogue(app)) {
+        std::fprintf(stderr, "ravolent: the built-in English texts could not be loaded\n");
+        return 1;
+    }
+    WidgetDialogs dialogs;
+    ProgramStart start = StartProgram(app, dialogs);
+    if (!start.window) return start.exitStatus;
+    dialogs.SetParent(start.window.get());
+    start.window->show();
+    return QApplication::exec();
+}

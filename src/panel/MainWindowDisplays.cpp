@@ -1,0 +1,204 @@
+// The main window's digit displays, meters, clock and message log.
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "DisplayFormat.h"
+#include "MainWindow.h"
+
+void TTRP::PutRXString(const QString& text) {
+    const int k = trx_.KeyState;
+    const int places = (k == ksOptionReg || k == ksPresetReg || k == ksGuardReg) ? 8 : 7;
+    const QStringList shown = display::SplitIntoPlaces(text, places, display::RXPlaces);
+    for (int i = 0; i < display::RXPlaces; ++i) RXDigits[i]->setText(shown.at(i));
+}
+
+void TTRP::PutTXString(const QString& text) {
+    const QStringList shown = display::SplitIntoPlaces(text, display::TXPlaces, display::TXPlaces);
+    for (int i = 0; i < display::TXPlaces; ++i) TXDigits[i]->setText(shown.at(i));
+}
+
+QString TTRP::GetRXString() const {
+    QStringList places;
+    for (const TDigitText* d : RXDigits) places << d->text();
+    return display::JoinPlaces(places);
+}
+
+QString TTRP::GetTXString() const {
+    QStringList places;
+    for (const TDigitText* d : TXDigits) places << d->text();
+    return display::JoinPlaces(places);
+}
+
+void TTRP::DispRXf(bool showNow) {
+    PutRXString(display::RXText(trx_.CurState, trx_.Step10Display));
+    if (showNow) RunGUI();
+}
+
+void TTRP::DispTXf(bool showNow) {
+    PutTXString(display::TXText(trx_.CurState));
+    if (showNow) RunGUI();
+}
+
+QString TTRP::FormatBFOFreq(const QString& reply) {
+    return display::FormatBFOFreq(reply);
+}
+
+void TTRP::SetSmeter(int n) {
+    const int level = display::ClampMeterLevel(n);
+    for (int i = 1; i <= 20; ++i) SMShapes[i]->setVisible(i <= level);
+}
+
+void TTRP::SetPmeter(int n) {
+    const int level = display::ClampMeterLevel(n);
+    for (int i = 1; i <= 20; ++i) PMShapes[i]->setVisible(i <= level);
+}
+
+void TTRP::SetMetersColor() {
+    for (int i = 1; i <= 20; ++i) {
+        for (TShape* bar : {SMShapes[i], PMShapes[i]}) {
+            bar->SetBrushColor(LedLitColor);
+            bar->SetPenColor(LedLitColor);
+        }
+    }
+}
+
+void TTRP::ShowStatusDisplay(bool on) {
+    if (on) {
+        if (!TStatus->isActive()) TStatus->start();
+    } else {
+        TStatus->stop();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{SMGroupBox, PMGroupBox, LBSIG, LBPWR})
+        w->setVisible(on);
+}
+
+// ---- The message log
+
+namespace {
+
+void scrollToEnd(QPlainTextEdit* log) {
+    log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
+}
+
+}  // namespace
+
+int TTRP::AppendLogLines(const QString& text) {
+    auto appendLine = [this](const QString& line) {
+        QTextCursor cursor(MSG->document());
+        cursor.movePosition(QTextCursor::End);
+        if (logHasLines_) cursor.insertBlock();
+        cursor.insertText(line);
+        logHasLines_ = true;
+    };
+    if (!text.contains(QLatin1Char('\n'))) {
+        appendLine(text);
+    } else {
+        QString rest = text;
+        while (!rest.isEmpty()) {
+            const qsizetype lf = rest.indexOf(QLatin1Char('\n'));
+            if (lf < 0) {
+                appendLine(rest);
+                break;
+            }
+            appendLine(rest.left(lf));
+            rest.remove(0, lf + 1);
+        }
+    }
+    scrollToEnd(MSG);
+    return logHasLines_ ? MSG->document()->blockCount() - 1 : 0;
+}
+
+void TTRP::AddMessage(const QString& text) {
+    AppendLogLines(text);
+}
+
+void TTRP::EnableLog() {
+    MSG->setEnabled(true);
+}
+
+void TTRP::AppendToLogLine(int index, const QString& text) {
+    if (!logHasLines_) return;
+    const QTextBlock block = MSG->document()->findBlockByNumber(index);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(text);
+    scrollToEnd(MSG);
+}
+
+QStringList TTRP::LogLines() const {
+    QStringList lines;
+    if (!logHasLines_) return lines;
+    for (QTextBlock b = MSG->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
+    return lines;
+}
+
+void TTRP::MSGDblClick() {
+    MSG->clear();
+    logHasLines_ = false;
+    scrollToEnd(MSG);
+}
+
+// ---- Timers
+
+void TTRP::SMTimer() {
+    SetSmeter(SMeterLevel);
+    SetPmeter(PMeterLevel);
+    SMLabel->setText(display::SignalCaption(SMeterLevel));
+    PMLabel->setText(display::PowerCaption(PMeterLevel));
+    if (StatusEvents.isEmpty()) return;
+    const QString events = StatusEvents;
+    StatusEvents.clear();
+    for (const QChar c : events) {
+        switch (c.unicode()) {
+            case '>':
+                //% "Status: got >"
+                AddMessage(qtTrId("skanti.gotgreater"));
+                break;
+            case 'u':
+                //% "ATU8000 tuning successful."
+                AddMessage(qtTrId("skanti.tuningsuccess"));
+                break;
+            case 'v':
+                //% "ATU8000 tuning erroneous."
+                AddMessage(qtTrId("skanti.tuningerror"));
+                break;
+            case 'w':
+                //% "SWR < 4."
+                AddMessage(qtTrId("skanti.swrless4"));
+                HighSWR = false;
+                PowerReduced = false;
+                break;
+            case 'x':
+                //% "SWR > 4."
+                AddMessage(qtTrId("skanti.swrgreat4"));
+                HighSWR = true;
+                break;
+            case 'y':
+                //% "Power normal."
+                AddMessage(qtTrId("skanti.pownormal"));
+                PowerReduced = false;
+                break;
+            case 'z':
+                //% "Power reduced."
+                AddMessage(qtTrId("skanti.powreduced"));
+                PowerReduced = true;
+                break;
+            default:
+                break;
+        }
+    }
+    UpdatePanel();
+}
+
+void TTRP::ClockTimer() {
+    if (trx_.CurState.TXOn || trx_.KeyState == ksOff) return;
+    QDateTime now = Now();
+    if (MenuItem(QStringLiteral("MUSEUTC"))->isChecked()) now = now.toUTC();
+    PutTXString(display::ClockText(now.time()));
+    if (ClockBlink) TXFreq1k->setText(QString(QChar(0x2294)));
+    ClockBlink = !ClockBlink;
+}

@@ -1,0 +1,96 @@
+// The main window's layout: first placement, proportional layout on every resize,
+// font scaling, and the light colour items.
+
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "MainWindow.h"
+#include "PanelLayout.h"
+
+QSize TTRP::ClientSize() const {
+    return client_->size();
+}
+
+void TTRP::FormShow() {
+    const QSize screenSize = screen() ? screen()->geometry().size() : QSize(DesignClientW, DesignClientH);
+    const layout::Placement p =
+        layout::FirstPlacement(settings_.WindowWidthCfg, settings_.WindowHeightCfg, settings_.WindowLeftCfg,
+                               settings_.WindowTopCfg, screenSize, QSize(DesignClientW, DesignClientH));
+    // The client area is what is placed; the menu bar sits above it inside the window.
+    resize(std::max(p.width, MinimumWidth), p.height + menuBar()->sizeHint().height());
+    move(p.left, p.top);
+    FontMagnify(true);
+}
+
+void TTRP::FormResize() {
+    if (designClientWidth_ == 0 || designClientHeight_ == 0) return;
+    const QSize client = ClientSize();
+    const QSize designClient(designClientWidth_, designClientHeight_);
+    for (const DesignEntry& entry : design_)
+        entry.control->setGeometry(layout::ScaleBounds(entry.bounds, client, designClient));
+    EnterWideWidth = BENTER->width();
+    EnterNarrowWidth = layout::EnterNarrowWidth(BENTER->width(), BMINUS->width());
+    if (trx_.KeyState == ksBFO) BENTER->resize(EnterNarrowWidth, BENTER->height());
+    if (trx_.CurState.RXFreq > 0 && trx_.KeyState != ksOff && trx_.KeyState != ksBFO) {
+        DispRXf(true);
+        DispTXf(true);
+    }
+    FontMagnify(true);
+}
+
+void TTRP::FontMagnify(bool all) {
+    if (designClientWidth_ == 0 || designClientHeight_ == 0) return;
+    const int magnification = settings_.FontMagnification;
+    const int m1 = (all || MenuItem(QStringLiteral("MMAGAF"))->isChecked()) ? magnification : 100;
+    const QSize client = ClientSize();
+    const QSize designClient(designClientWidth_, designClientHeight_);
+    for (const DesignEntry& entry : design_) {
+        if (entry.fontHeight == 0) continue;
+        auto* digit = qobject_cast<TDigitText*>(entry.control);
+        const int m = (digit && digit->Tag() != 0) ? m1 : magnification;
+        const int height = layout::ScaledFontHeight(entry.fontHeight, client, designClient, m);
+        QWidget* target = entry.control;
+        if (auto* key = qobject_cast<TJButton*>(entry.control)) target = key->LCaption();
+        QFont f = target->font();
+        f.setPixelSize(height);
+        target->setFont(f);
+    }
+}
+
+void TTRP::MFONTMAGNClick(QAction* item) {
+    settings_.FontMagnification = item->data().toInt();
+    SaveConfig();
+    FontMagnify(false);
+}
+
+void TTRP::MMAGAFClick() {
+    SaveConfig();
+    FontMagnify(MenuItem(QStringLiteral("MMAGAF"))->isChecked());
+}
+
+void TTRP::ApplyLedColour(const QString& name) {
+    const layout::LedColours colours = layout::LedColoursFor(name);
+    LedDimColor = colours.dim;
+    LedLitColor = colours.lit;
+    settings_.LEDColor = colours.name;
+    for (TDigitText* d : RXDigits) d->SetFontColor(LedLitColor);
+    for (TDigitText* d : TXDigits) d->SetFontColor(LedLitColor);
+    Pictures.Load(folders_.ImgDir, settings_.LEDColor);
+    const int volume = trx_.CurState.VolumeAtt;
+    BVOLDN->Image()->SetPicture(volume >= 99 ? Pictures.ArrowDownOnPic : Pictures.ArrowDownOffPic);
+    BVOLUP->Image()->SetPicture(volume <= 0 ? Pictures.ArrowUpOnPic : Pictures.ArrowUpOffPic);
+    SetMetersColor();
+    SaveConfig();
+    UpdatePanel();
+}
+
+void TTRP::MRedClick() {
+    ApplyLedColour(QStringLiteral("red"));
+}
+void TTRP::MGreenClick() {
+    ApplyLedColour(QStringLiteral("green"));
+}
+void TTRP::MYellowClick() {
+    ApplyLedColour(QStringLiteral("yellow"));
+}

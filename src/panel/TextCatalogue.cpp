@@ -1,0 +1,306 @@
+// The program's translatable texts that no code of the program shows yet (the others
+// stand with their English text where they are shown). Listing them here puts them
+// into the English catalogue, so every identifier of the program resolves to its
+// English text from the start. Texts with %s and %d take their values by replacing
+// those markers, in order; "\n" separates the lines of a message of several lines.
+//
+// An identifier moves out of this list when code that shows it gets its text.
+
+#include <QtGlobal>
+
+namespace {
+
+// The texts stand on one line each, as the catalogue tools read them.
+// clang-format off
+[[maybe_unused]] const char* const catalogue[] = {
+    // skanti
+    //% "Antenna & TX OFF, press TX ON/OFF to resume."
+    QT_TRID_NOOP("skanti.anttxoff"),
+    //% "       Are you sure?       "
+    QT_TRID_NOOP("skanti.areusure"),
+    //% "BFO = "
+    QT_TRID_NOOP("skanti.bfo"),
+    //% "BFO frequency invalid."
+    QT_TRID_NOOP("skanti.bfofinvalid"),
+    //% "BFO frequency stored: "
+    QT_TRID_NOOP("skanti.bfostored"),
+    //% "Priority cannot be released with Status reading enabled."
+    QT_TRID_NOOP("skanti.cantrelease"),
+    //% "Can't write last state file."
+    QT_TRID_NOOP("skanti.cantwlaststate"),
+    //% "Can't write state file."
+    QT_TRID_NOOP("skanti.cantwritestate"),
+    //% "Channel Manager"
+    QT_TRID_NOOP("skanti.chanmanager"),
+    //% "Channel mode, state unknown."
+    QT_TRID_NOOP("skanti.channelmode"),
+    //% "Channel %d not defined.\nRestoring previous state."
+    QT_TRID_NOOP("skanti.channotdef"),
+    //% "Scan control port closed"
+    QT_TRID_NOOP("skanti.closecontrolport"),
+    //% "Very old or messed up config file,\nstarting with a default one."
+    QT_TRID_NOOP("skanti.configmessedup"),
+    //% "Config file not found, loading and saving\ndefault configuration."
+    QT_TRID_NOOP("skanti.confignotfound"),
+    //% "Copyright (C) 2026 the Ravolent developers, GNU GPL version 3 or later."
+    QT_TRID_NOOP("skanti.copyrightst"),
+    //% "CU8000 version: "
+    QT_TRID_NOOP("skanti.cuv"),
+    //% "Current scan parameters:\nStart=%d, Stop=%d, Dwell=%d.%ds, OpenControlPort=%s"
+    QT_TRID_NOOP("skanti.currentscanparams"),
+    //% "CU8000 V92.0 NOT found."
+    QT_TRID_NOOP("skanti.cuv92notfound"),
+    //% "Only available in CU8000 V92.0."
+    QT_TRID_NOOP("skanti.cuv92only"),
+    //% "Default step is "
+    QT_TRID_NOOP("skanti.defaultstep"),
+    //% "Dimmer level = "
+    QT_TRID_NOOP("skanti.dimlevel"),
+    //% "Dimmer level 5 (maximum)."
+    QT_TRID_NOOP("skanti.dimlevelmax"),
+    //% "Dimmer level 0 (minimum)."
+    QT_TRID_NOOP("skanti.dimlevmin"),
+    //% "Done."
+    QT_TRID_NOOP("skanti.done"),
+    //% "Dormant state started.\nAfter this delay, press [SUPPLY ON/OFF]\non the CU. Leave the power supply on."
+    QT_TRID_NOOP("skanti.dormststa"),
+    //% "Dwell time set to %1.1fs"
+    QT_TRID_NOOP("skanti.dwelltimeset"),
+    //% "Enter BFO frequency in kHz."
+    QT_TRID_NOOP("skanti.enterbfofreq"),
+    //% "Enter channel number (0..75)."
+    QT_TRID_NOOP("skanti.enterchannel"),
+    //% "Enter scan start channel # (0..74)\nPress [SET TIME] to define dwell.\nPress [RX]/[TX] to open/close scan control port.\nPress [SCAN] to start scanning.\nPress [ENTER] to stop on current channel."
+    QT_TRID_NOOP("skanti.enterscanstart"),
+    //% "Enter scan stop channel # (%d..75)."
+    QT_TRID_NOOP("skanti.enterscanstop"),
+    //% "Enter scan dwell time (0.1..9.9)."
+    QT_TRID_NOOP("skanti.enterdwell"),
+    //% "Enter one or more frequency pairs."
+    QT_TRID_NOOP("skanti.enterfpairs"),
+    //% "Enter register value in binary."
+    QT_TRID_NOOP("skanti.enterregvalue"),
+    //% "Enter value (0.1...99.9 kHz)."
+    QT_TRID_NOOP("skanti.enterstep"),
+    //% "Enter start test number."
+    QT_TRID_NOOP("skanti.entertestnum"),
+    //% "Enter time (4 digits).\nPress SET TIME again for PC time.\nPress RCL to display wakeup time\nPress RX to set wakeup time\nPress ENTER when done."
+    QT_TRID_NOOP("skanti.entertime"),
+    //% "Enter wakeup time as HHMM and press ENTER when done."
+    QT_TRID_NOOP("skanti.enterwakeup"),
+    //% "Error reading config file"
+    QT_TRID_NOOP("skanti.errorreadingconf"),
+    //% "Error reading current state."
+    QT_TRID_NOOP("skanti.errrdngstate"),
+    //% "Net error occurred: %s"
+    QT_TRID_NOOP("skanti.errornet"),
+    //% "File not found."
+    QT_TRID_NOOP("skanti.filenotfound"),
+    //% "GetProgramVersion failed, please enable\nversion informations in Project Options."
+    QT_TRID_NOOP("skanti.getprogvfail"),
+    //% "Invalid channel number."
+    QT_TRID_NOOP("skanti.invalidchannel"),
+    //% "Invalid Reply received."
+    QT_TRID_NOOP("skanti.invalidreply"),
+    //% "Can't set that split mode."
+    QT_TRID_NOOP("skanti.invalidsplit"),
+    //% "Programmable step must be 0.1 kHz...99.9 kHz."
+    QT_TRID_NOOP("skanti.invalidstep"),
+    //% "Start test number invalid."
+    QT_TRID_NOOP("skanti.invalidtestnum"),
+    //% "Invalid time."
+    QT_TRID_NOOP("skanti.invalidtime"),
+    //% "Loading last state from disk."
+    QT_TRID_NOOP("skanti.loadinglaststa"),
+    //% "Loading state from CU8000."
+    QT_TRID_NOOP("skanti.loadingsfromcu"),
+    //% "No channels defined"
+    QT_TRID_NOOP("skanti.nochannels"),
+    //% "No previous state found, using default."
+    QT_TRID_NOOP("skanti.noprevstate"),
+    //% "No reply, status reading disabled."
+    QT_TRID_NOOP("skanti.noreply"),
+    //% "Normal mode."
+    QT_TRID_NOOP("skanti.normalmode"),
+    //% "Mode change not allowed here."
+    QT_TRID_NOOP("skanti.notallowed"),
+    //% "Not in that state, ignored."
+    QT_TRID_NOOP("skanti.notinthatstate"),
+    //% "No version info."
+    QT_TRID_NOOP("skanti.noversinfo"),
+    //% "OK, CU8000 V92.0 found."
+    QT_TRID_NOOP("skanti.okcuv92found"),
+    //% "Old format config file found, read and updated to the new XML format."
+    QT_TRID_NOOP("skanti.oldupdating"),
+    //% "Required value is shown only in the CU"
+    QT_TRID_NOOP("skanti.onlyinthecu"),
+    //% "Scan control port opened."
+    QT_TRID_NOOP("skanti.opencontrolport"),
+    //% "Own 2182 frequency found."
+    QT_TRID_NOOP("skanti.own2182freq"),
+    //% "Own 500 frequency found."
+    QT_TRID_NOOP("skanti.own500freq"),
+    //% "Press ENTER when done."
+    QT_TRID_NOOP("skanti.pressenter"),
+    //% "Previous state was %s, frequency unknown.\nPlease set RX and/or TX frequencies."
+    QT_TRID_NOOP("skanti.previousstate"),
+    //% "Programmable tune step disabled."
+    QT_TRID_NOOP("skanti.progtunestepdi"),
+    //% "Programmable tune step enabled."
+    QT_TRID_NOOP("skanti.progtunestepen"),
+    //% "_"
+    QT_TRID_NOOP("skanti.prompt"),
+    //% "Reading BFO frequency."
+    QT_TRID_NOOP("skanti.readingbfofreq"),
+    //% "%s register set to %sb (%dd)."
+    QT_TRID_NOOP("skanti.registerset"),
+    //% "Remote priority released."
+    QT_TRID_NOOP("skanti.released"),
+    //% "Reset done."
+    QT_TRID_NOOP("skanti.resetdone"),
+    //% "Restoring state."
+    QT_TRID_NOOP("skanti.reststate"),
+    //% " Result: "
+    QT_TRID_NOOP("skanti.sresult"),
+    //% "RX can't tune to that frequency."
+    QT_TRID_NOOP("skanti.rxcanttune"),
+    //% "Save Channel File"
+    QT_TRID_NOOP("skanti.savechan"),
+    //% "Channel files|*.dat"
+    QT_TRID_NOOP("skanti.savechanfilt"),
+    //% "Save state file"
+    QT_TRID_NOOP("skanti.savestate"),
+    //% "State files|*.dat"
+    QT_TRID_NOOP("skanti.savestatefilt"),
+    //% "ScanBuf mode, frequency unknown."
+    QT_TRID_NOOP("skanti.scanbufmode"),
+    //% "Scan set from channel %d to channel %d."
+    QT_TRID_NOOP("skanti.scanparams1"),
+    //% "SCAN_TU"
+    QT_TRID_NOOP("skanti.scantu"),
+    //% "REALLY SEND ALARM?"
+    QT_TRID_NOOP("skanti.sendalarm"),
+    //% "SENDING ALARM!"
+    QT_TRID_NOOP("skanti.sendingalarm"),
+    //% "Serial speed too slow, status reading disabled."
+    QT_TRID_NOOP("skanti.speedtooslow"),
+    //% "Found SPKR bits = 00"
+    QT_TRID_NOOP("skanti.spkrbits00"),
+    //% "Stop channel must be greater than start channel"
+    QT_TRID_NOOP("skanti.stopgreaterstart"),
+    //% "State manager"
+    QT_TRID_NOOP("skanti.statemanager"),
+    //% "Alarm stopped."
+    QT_TRID_NOOP("skanti.stopalarm"),
+    //% "Test alarm started."
+    QT_TRID_NOOP("skanti.testalsta"),
+    //% "Test #%s%s %s%s"
+    QT_TRID_NOOP("skanti.testno"),
+    //% "Timeout waiting for test result."
+    QT_TRID_NOOP("skanti.testtimeoutexpired"),
+    //% "Cycle RTX power and press [POWER ON/OFF]."
+    QT_TRID_NOOP("skanti.testtimeoutexpired1"),
+    //% "Timeout waiting for '*'."
+    QT_TRID_NOOP("skanti.timeoutforstar"),
+    //% "Timeout waiting for DLE."
+    QT_TRID_NOOP("skanti.timeoutwdle"),
+    //% "To exit Chan/Scan select 'Exit Chan/Scan modes' menu."
+    QT_TRID_NOOP("skanti.toexit"),
+    //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible strange effects!"
+    QT_TRID_NOOP("skanti.transstatusena"),
+    //% "Trying to reconnect to the CU."
+    QT_TRID_NOOP("skanti.trytorec"),
+    //% "TU8000 configuration: "
+    QT_TRID_NOOP("skanti.tuc"),
+    //% "TU8000 version: "
+    QT_TRID_NOOP("skanti.tuv"),
+    //% "Tuning completed."
+    QT_TRID_NOOP("skanti.tuncompleted"),
+    //% "TX can't tune to that frequency."
+    QT_TRID_NOOP("skanti.txcanttune"),
+    //% "WARNING: unsupported config file version %s\nTriyng to read it anyway."
+    QT_TRID_NOOP("skanti.unsupportedconfig"),
+    //% "Unable to read option register."
+    QT_TRID_NOOP("skanti.untoreadoptr"),
+    //% "Using stored BFO frequency."
+    QT_TRID_NOOP("skanti.usstbfo"),
+    //% "Volume attenuation at maximum (99)."
+    QT_TRID_NOOP("skanti.volattmax"),
+    //% "Volume attenuation at minimum (0)."
+    QT_TRID_NOOP("skanti.volattmin"),
+    //% "Volume attenuation: "
+    QT_TRID_NOOP("skanti.volumeatt"),
+    //% "Wakeup time set to: "
+    QT_TRID_NOOP("skanti.wakeupset"),
+    //% "Note: you are transmitting."
+    QT_TRID_NOOP("skanti.youareintx"),
+    // uscan
+    //% "Can't create file %s."
+    QT_TRID_NOOP("uscan.cantcreatefile"),
+    //% "Can't open file %s."
+    QT_TRID_NOOP("uscan.cantopenfile"),
+    //% "Can't write file %s."
+    QT_TRID_NOOP("uscan.cantwritefile"),
+    //% "Can't read file %s."
+    QT_TRID_NOOP("uscan.cantreadfile"),
+    //% "Error while scanning."
+    QT_TRID_NOOP("uscan.errorscanning"),
+    //% "Start scan"
+    QT_TRID_NOOP("uscan.startscan"),
+    //% "One or more commands failed."
+    QT_TRID_NOOP("uscan.somecommandsfailed"),
+    //% "Scanning%s(%d/%d)"
+    QT_TRID_NOOP("uscan.scanning"),
+    //% "Stop frequency must be greater that start frequency."
+    QT_TRID_NOOP("uscan.stopgreaterstart"),
+    //% "Scan-%s-%d-%d.csv"
+    QT_TRID_NOOP("uscan.scancsvfilename"),
+    //% "Off"
+    QT_TRID_NOOP("uscan.soff"),
+    //% "On"
+    QT_TRID_NOOP("uscan.son"),
+    //% "Wide"
+    QT_TRID_NOOP("uscan.swide"),
+    //% "Intermediate"
+    QT_TRID_NOOP("uscan.sintermediate"),
+    //% "Narrow"
+    QT_TRID_NOOP("uscan.snarrow"),
+    //% "Very narrow"
+    QT_TRID_NOOP("uscan.sverynarrow"),
+    //% "SETUP line not found, not loading file."
+    QT_TRID_NOOP("uscan.setupnotfound"),
+    //% "Using programmable step feature, tuning speed reduced"
+    QT_TRID_NOOP("uscan.usingprogstep"),
+    // uparse
+    //% "Remote command not recognized: %s"
+    QT_TRID_NOOP("uparse.remcmdnotrec"),
+    //% "Remote command not implemented: %s"
+    QT_TRID_NOOP("uparse.remcmdnotimp"),
+    //% "Remote command not available: %s"
+    QT_TRID_NOOP("uparse.remcmdnotava"),
+    //% "Extended response protocol is not supported"
+    QT_TRID_NOOP("uparse.extprotnotsupp"),
+    //% "Sent: %s to port %d"
+    QT_TRID_NOOP("uparse.senthamlibcmds"),
+    //% "Recv: %s %s %s from port %d"
+    QT_TRID_NOOP("uparse.recvhamlibcmds"),
+    // umanager
+    //% "Are you sure?"
+    QT_TRID_NOOP("umanager.areusure"),
+    //% "Delete file '"
+    QT_TRID_NOOP("umanager.delefile"),
+    // ucopy
+    //% "%s - (copy %d)"
+    QT_TRID_NOOP("ucopy.copynamest"),
+    //% "Copy failed"
+    QT_TRID_NOOP("ucopy.copyfailed"),
+    // urename
+    //% "Rename failed"
+    QT_TRID_NOOP("urename.renamefailed"),
+    // utcp
+    //% "Invalid syntax, use address:port"
+    QT_TRID_NOOP("utcp.invalidsyntax"),
+};
+// clang-format on
+
+}  // namespace

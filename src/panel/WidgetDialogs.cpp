@@ -1,0 +1,63 @@
+#include "WidgetDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon boxIcon(UserDialogs::Icon icon) {
+    switch (icon) {
+        case UserDialogs::Icon::Information:
+            return QMessageBox::Information;
+        case UserDialogs::Icon::Warning:
+            return QMessageBox::Warning;
+        case UserDialogs::Icon::Error:
+            return QMessageBox::Critical;
+        case UserDialogs::Icon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The filter as the dialogs of the settings write it ("State files|*.dat|All files|*.*")
+// in the form the platform's dialog takes ("State files (*.dat);;All files (*.*)").
+QString dialogFilter(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList choices;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        choices << parts.at(i) + QStringLiteral(" (") +
+                       QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    return choices.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+void WidgetDialogs::ShowMessage(const QString& title, const QString& text, Icon icon) {
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+UserDialogs::Answer WidgetDialogs::AskYesNo(const QString& title, const QString& text, Icon icon) {
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setEscapeButton(QMessageBox::No);
+    const int result = box.exec();
+    if (result == QMessageBox::Yes) return Answer::Yes;
+    if (result == QMessageBox::No) return Answer::No;
+    return Answer::Closed;
+}
+
+QString WidgetDialogs::OpenFileName(const QString& caption, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent_, caption, folder, dialogFilter(filter));
+}
+
+QString WidgetDialogs::SaveFileName(const QString& caption, const QString& folder,
+                                    const QString& proposedName, const QString& filter) {
+    QFileDialog dialog(parent_, caption, folder, dialogFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,216 @@
+// The digit displays, the meters and their captions, the status events, the clock
+// and the message log.
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimeZone>
+#include <climits>
+
+#include "DisplayFormat.h"
+#include "PanelFixture.h"
+
+namespace {
+
+TRadioState State(int32_t rx, int32_t tx, int32_t step, bool scanning = false) {
+    TRadioState s;
+    SetDefaultState(s);
+    s.RXFreq = rx;
+    s.TXFreq = tx;
+    s.TuneStep = step;
+    s.Scanning = scanning;
+    return s;
+}
+
+TEST(DisplayTexts, FrequenciesChannelsAndScan) {
+    const struct {
+        TRadioState state;
+        bool step10;
+        const char* rx;
+        const char* tx;
+    } cases[] = {
+        {State(14200000, 14200000, 1000), false, "14200.0 ", "14200.0"},
+        {State(14200000, 14200000, 100), false, "14200.0 ", "14200.0"},
+        {State(14200000, 14200000, 10), false, "14200.00", "14200.0"},
+        {State(14200000, 14200000, 1000), true, "14200.00", "14200.0"},
+        {State(7050000, 7050000, 10), false, " 7050.00", " 7050.0"},
+        {State(7050070, 7050090, 1000), false, " 7050.1 ", " 7050.0"},  // RX rounded, TX cut to 100 Hz
+        {State(-12, -12, 1000), false, "CHN.12", "CHN.12"},
+        {State(0, 7050000, 1000), false, "CHN.0", " 7050.0"},
+        {State(INT32_MIN, -75, 1000), false, "CHN.2147483648", "CHN.75"},
+        {State(14200000, 14200000, 1000, true), false, "SCAN", "SCAN"},
+        {State(10000, 29999900, 10), false, "   10.00", "29999.9"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(display::RXText(c.state, c.step10), QString::fromLatin1(c.rx)) << c.rx;
+        EXPECT_EQ(display::TXText(c.state), QString::fromLatin1(c.tx)) << c.tx;
+    }
+}
+
+TEST(DisplayTexts, BFOReplies) {
+    EXPECT_EQ(display::FormatBFOFreq(QStringLiteral("+05")), QStringLiteral("+0.5 kHz"));
+    EXPECT_EQ(display::FormatBFOFreq(QStringLiteral("-12")), QStringLiteral("-1.2 kHz"));
+    EXPECT_EQ(display::FormatBFOFreq(QStringLiteral("+0")), QStringLiteral("+0.? kHz"))
+        << "a reply cut short";
+    EXPECT_EQ(display::FormatBFOFreq(QString()), QStringLiteral("??.? kHz"));
+}
+
+TEST(DisplayTexts, MeterCaptions) {
+    const struct {
+        int level;
+        const char* signal;
+        const char* power;
+    } cases[] = {
+        {13, "13 of 20 (S7)", "13 of 20 (65%)"},
+        {3, "3 of 20 (S2)", "3 of 20 (15%)"},
+        {15, "15 of 20 (S9)", "15 of 20 (75%)"},
+        {16, "16 of 20 (S9+10)", "16 of 20 (80%)"},
+        {20, "20 of 20 (S9+50)", "20 of 20 (100%)"},
+        {1, "1 of 20 (S1)", "1 of 20 (5%)"},
+        {0, "0 of 20 (S0)", "0 of 20 (0%)"},
+        // Levels outside the range never index past the table.
+        {-4, "0 of 20 (S0)", "0 of 20 (0%)"},
+        {21, "20 of 20 (S9+50)", "20 of 20 (100%)"},
+        {INT_MAX, "20 of 20 (S9+50)", "20 of 20 (100%)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(display::SignalCaption(c.level), QString::fromLatin1(c.signal));
+        EXPECT_EQ(display::PowerCaption(c.level), QString::fromLatin1(c.power));
+    }
+}
+
+// ---- The displays of the window
+
+class Displays : public PanelTest {
+  protected:
+    QStringList rx() const {
+        QStringList p;
+        for (const TDigitText* d : w->RXDigits) p << d->text();
+        return p;
+    }
+    QStringList tx() const {
+        QStringList p;
+        for (const TDigitText* d : w->TXDigits) p << d->text();
+        return p;
+    }
+    static QStringList places(const char* text) { return QString::fromUtf8(text).split(QLatin1Char('|')); }
+};
+
+TEST_F(Displays, PutAndGetTexts) {
+    w->trx().KeyState = ksNormal;
+    w->PutRXString(QStringLiteral("SCAN"));
+    EXPECT_EQ(rx(), places(" | | |S|C|A|N|"));
+    w->trx().KeyState = ksOptionReg;
+    w->PutRXString(QStringLiteral("101"));
+    EXPECT_EQ(rx(), places(" | | | | |1|0|1"));
+    w->trx().KeyState = ksNormal;
+    w->PutRXString(QStringLiteral("123456789"));
+    EXPECT_EQ(rx(), places("1|2|3|4|5|6|7|8"));
+    w->PutTXString(QStringLiteral("12345678"));
+    EXPECT_EQ(tx(), places("1|2|3|4|5|6|7"));
+
+    SetDefaultState(w->trx().CurState);
+    w->trx().CurState.TuneStep = 100;
+    w->DispRXf(false);
+    EXPECT_EQ(rx(), places("1|4|2|0|0|.|0| "));
+    EXPECT_EQ(w->GetRXString(), QStringLiteral("14200.0"));
+    w->trx().CurState.TuneStep = 10;
+    w->DispRXf(true);
+    EXPECT_EQ(rx(), places("1|4|2|0|0|.|0|0"));
+
+    w->trx().CurState.RXFreq = -12;
+    w->trx().CurState.TXFreq = 7050090;
+    w->DispRXf(false);
+    w->DispTXf(false);
+    EXPECT_EQ(rx(), places(" |C|H|N|.|1|2|"));
+    EXPECT_EQ(tx(), places(" |7|0|5|0|.|0"));
+    EXPECT_EQ(w->GetTXString(), QStringLiteral("7050.0"));
+}
+
+TEST_F(Displays, MetersAndStatusEvents) {
+    w->SMeterLevel = 16;
+    w->PMeterLevel = 7;
+    w->SMTimer();
+    for (int i = 1; i <= 20; ++i) {
+        EXPECT_EQ(w->SMShapes[i]->isHidden(), i > 16) << i;
+        EXPECT_EQ(w->PMShapes[i]->isHidden(), i > 7) << i;
+    }
+    EXPECT_EQ(w->SMLabel->text(), QStringLiteral("16 of 20 (S9+10)"));
+    EXPECT_EQ(w->PMLabel->text(), QStringLiteral("7 of 20 (35%)"));
+    EXPECT_TRUE(w->LogLines().isEmpty()) << "no events, no lines";
+
+    w->SMeterLevel = 99;  // out of range: all bars, no fault
+    w->StatusEvents = QStringLiteral("xqz");
+    w->SMTimer();
+    EXPECT_FALSE(w->SMShapes[20]->isHidden());
+    EXPECT_EQ(w->LogLines(), QStringList({QStringLiteral("SWR > 4."), QStringLiteral("Power reduced.")}));
+    EXPECT_TRUE(w->HighSWR);
+    EXPECT_TRUE(w->PowerReduced);
+    EXPECT_TRUE(w->StatusEvents.isEmpty());
+
+    w->StatusEvents = QStringLiteral("w>uvy");
+    w->SMTimer();
+    EXPECT_FALSE(w->HighSWR);
+    EXPECT_FALSE(w->PowerReduced);
+    EXPECT_EQ(w->LogLines().mid(2),
+              QStringList({QStringLiteral("SWR < 4."), QStringLiteral("Status: got >"),
+                           QStringLiteral("ATU8000 tuning successful."),
+                           QStringLiteral("ATU8000 tuning erroneous."), QStringLiteral("Power normal.")}));
+}
+
+TEST_F(Displays, ClockShowsTheTimeWhileTheTransmitterIsOff) {
+    PowerOnWithoutPort();
+    w->trx().CurState.TXOn = false;
+    const QDateTime local(QDate(2026, 3, 1), QTime(9, 5, 30), QTimeZone(3600));
+    w->Now = [local] { return local; };
+    w->MenuItem(QStringLiteral("MUSEUTC"))->setChecked(false);
+    const QString cup(QChar(0x2294));
+    w->ClockTimer();
+    EXPECT_EQ(tx(), places(" | |0|9|" + cup.toUtf8() + "|0|5"));
+    w->ClockTimer();
+    EXPECT_EQ(tx(), places(" | |0|9| |0|5")) << "the separator blinks";
+
+    w->MenuItem(QStringLiteral("MUSEUTC"))->setChecked(true);
+    w->ClockTimer();
+    EXPECT_EQ(w->GetTXString(), QStringLiteral("08") + cup + QStringLiteral("05")) << "UTC is an hour behind";
+
+    w->trx().CurState.TXOn = true;
+    w->PutTXString(QStringLiteral("7050.0"));
+    w->ClockTimer();
+    EXPECT_EQ(w->GetTXString(), QStringLiteral("7050.0"))
+        << "with the transmitter on the display is left alone";
+}
+
+TEST_F(Displays, MessageLog) {
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"one", {"one"}},   {"a\nb", {"a", "b"}}, {"a\n\nb", {"a", "", "b"}},
+        {"abc\n", {"abc"}}, {"\n", {""}},         {"", {""}},
+    };
+    for (const auto& c : cases) {
+        w->MSGDblClick();
+        w->AddMessage(QString::fromLatin1(c.text));
+        EXPECT_EQ(w->LogLines(), c.lines) << c.text;
+    }
+
+    w->MSGDblClick();
+    w->AddMessage(QStringLiteral("first"));
+    const int line = w->AppendLogLines(QStringLiteral("Please wait"));
+    EXPECT_EQ(line, 1);
+    w->AppendToLogLine(line, QStringLiteral("."));
+    w->AppendToLogLine(line, QStringLiteral("."));
+    w->AppendToLogLine(7, QStringLiteral("?"));  // no such line: nothing
+    EXPECT_EQ(w->LogLines(), QStringList({QStringLiteral("first"), QStringLiteral("Please wait..")}));
+
+    // A double click on the log clears it.
+    w->EnableLog();
+    w->show();
+    QTest::mouseDClick(w->MSG->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(w->LogLines().isEmpty());
+    w->AddMessage(QStringLiteral("after"));
+    EXPECT_EQ(w->LogLines(), QStringList({QStringLiteral("after")}));
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The layout arithmetic and the window's proportional layout, font scaling and
+// magnification, the first placement, the dialog sizing rule and the light colours.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "PanelFixture.h"
+#include "PanelLayout.h"
+
+namespace {
+
+const QSize Design(591, 480);
+
+TEST(Layout, ScalesBoundsFromTheDesign) {
+    const struct {
+        QRect design;
+        QSize client;
+        QRect expected;
+    } cases[] = {
+        {{10, 20, 44, 40}, Design, {10, 20, 44, 40}},
+        {{10, 20, 44, 40}, {1182, 480}, {20, 20, 88, 40}},  // twice as wide: x and width double
+        {{10, 20, 44, 40}, {591, 960}, {10, 40, 44, 80}},
+        {{7, 7, 7, 7}, {295, 240}, {3, 3, 3, 3}},  // truncated towards zero
+        {{585, 476, 5, 4}, {40000, 30000}, {39593, 29750, 338, 250}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(layout::ScaleBounds(c.design, c.client, Design), c.expected);
+    EXPECT_EQ(layout::ScaleBounds({1, 2, 3, 4}, {100, 100}, {0, 0}), QRect(1, 2, 3, 4))
+        << "no design size yet";
+}
+
+TEST(Layout, FontHeights) {
+    const struct {
+        int design;
+        QSize client;
+        int magnification;
+        int expected;
+    } cases[] = {
+        {12, Design, 100, 12},
+        {-10, Design, 100, 10},      // a character height becomes a positive cell
+                                     // height
+        {12, {1182, 480}, 100, 12},  // the smaller ratio counts
+        {12, {1182, 960}, 100, 24},
+        {12, Design, 150, 18},
+        {38, {886, 720}, 150, 85},
+        {8, {60, 48}, 100, 1},  // a tiny window still gets a font of height 1
+        {8, {465, 0}, 100, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(layout::ScaledFontHeight(c.design, c.client, Design, c.magnification), c.expected)
+            << c.design << " at " << c.client.width() << "x" << c.client.height() << " " << c.magnification
+            << "%";
+}
+
+TEST(Layout, FirstPlacementKeepsTheWindowOnTheScreen) {
+    const QSize screen(1920, 1080);
+    const struct {
+        int w, h, left, top;
+        layout::Placement expected;
+    } cases[] = {
+        {591, 480, 0, 0, {0, 0, 591, 480}},
+        {2000, 480, 300, 10, {0, 10, 1920, 480}},      // wider than the screen: the screen width, left 0
+        {800, 600, 1500, 100, {1120, 100, 800, 600}},  // would reach past the right edge
+        {800, 1200, 10, 50, {10, 0, 800, 1080}},
+        {0, -3, 10, 10, {10, 10, 591, 480}},    // a saved size below 1: the design size
+        {591, 480, -40, -2, {0, 0, 591, 480}},  // a negative position: 0
+    };
+    for (const auto& c : cases) {
+        const layout::Placement p = layout::FirstPlacement(c.w, c.h, c.left, c.top, screen, Design);
+        EXPECT_EQ(std::tie(p.left, p.top, p.width, p.height),
+                  std::tie(c.expected.left, c.expected.top, c.expected.width, c.expected.height))
+            << c.w << "x" << c.h << "+" << c.left << "+" << c.top;
+    }
+}
+
+TEST(Layout, DialogsScaleByTheMagnificationAndCentre) {
+    const layout::DialogPlacement port = layout::ScaleDialog({276, 68}, -19, 150, {1920, 1080});
+    EXPECT_EQ(std::tie(port.width, port.height, port.fontHeight, port.left, port.top),
+              std::make_tuple(414, 102, -28, 753, 489));
+    const layout::DialogPlacement manual = layout::ScaleDialog({680, 360}, 14, 200, {1920, 1080});
+    EXPECT_EQ(std::tie(manual.width, manual.height, manual.fontHeight), std::make_tuple(1360, 720, 28));
+    EXPECT_EQ(layout::ScaleDialog({276, 68}, -1, 50, {800, 600}).fontHeight, -1)
+        << "never a font of height 0";
+    EXPECT_EQ(layout::EnterNarrowWidth(100, 32), 65);
+}
+
+TEST(Layout, LightColours) {
+    EXPECT_EQ(layout::LedColoursFor(QStringLiteral("red")).lit, QColor(255, 0, 0));
+    EXPECT_EQ(layout::LedColoursFor(QStringLiteral("red")).dim, QColor(128, 0, 0));
+    EXPECT_EQ(layout::LedColoursFor(QStringLiteral("green")).lit, QColor(0, 255, 0));
+    EXPECT_EQ(layout::LedColoursFor(QStringLiteral("yellow")).dim, QColor(128, 128, 0));
+    EXPECT_EQ(layout::LedColoursFor(QStringLiteral("blue")).name, QStringLiteral("yellow"));
+    EXPECT_EQ(layout::FromBgr(0x7E7EFF), QColor(255, 126, 126));
+}
+
+// ---- The window
+
+class WindowLayout : public PanelTest {
+  protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        w->show();
+        QCoreApplication::processEvents();
+    }
+    void resizeClient(int width, int height) {
+        w->resize(width, height + (w->height() - w->ClientSize().height()));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->ClientSize(), QSize(width, height));
+    }
+    static int fontOf(const QWidget* wdg) { return wdg->font().pixelSize(); }
+    int keyFont() const { return fontOf(w->BUSB->LCaption()); }
+    int digitFont() const { return fontOf(w->RXDigits[0]); }
+};
+
+TEST_F(WindowLayout, FollowsTheWindowSize) {
+    EXPECT_EQ(w->ClientSize(), Design);
+    const QRect usb = w->BUSB->geometry();
+    const QRect enter = w->BENTER->geometry();
+    const int font = keyFont();
+    const int digits = digitFont();
+    const int logFont = fontOf(w->MSG);
+
+    resizeClient(1182, 480);
+    EXPECT_EQ(w->BUSB->geometry(), QRect(usb.x() * 2, usb.y(), usb.width() * 2, usb.height()));
+    EXPECT_EQ(w->BUSB->LCaption()->geometry().width(), w->BUSB->width() - 2 * w->BUSB->BevelWidth())
+        << "the caption fills the key";
+    EXPECT_EQ(w->EnterWideWidth, enter.width() * 2);
+    EXPECT_EQ(keyFont(), font) << "the height ratio is the smaller one";
+    EXPECT_EQ(digitFont(), digits);
+
+    resizeClient(1182, 960);
+    EXPECT_EQ(keyFont(), font * 2);
+    EXPECT_EQ(fontOf(w->MSG), logFont * 2);
+    EXPECT_EQ(w->RXDigits[3]->geometry(),
+              layout::ScaleBounds(QRect(4 + 23 * 3, 4, 23, 48), {1182, 960}, Design))
+        << "places inside the display box scale relative to the box";
+
+    // Back to the design size: the bounds are the design bounds again, no rounding drift.
+    resizeClient(591, 480);
+    EXPECT_EQ(w->BUSB->geometry(), usb);
+    EXPECT_EQ(keyFont(), font);
+}
+
+TEST_F(WindowLayout, MagnificationItemsScaleTheTexts) {
+    const int font = keyFont();
+    const int digits = digitFont();
+    w->MenuItem(QStringLiteral("MMAGAF"))->trigger();  // untick: the digits keep the window's scaling
+    ASSERT_FALSE(w->Settings().MagnifyAllFonts);
+    w->MenuItem(QStringLiteral("MMAG150"))->trigger();
+    EXPECT_EQ(w->Settings().FontMagnification, 150);
+    EXPECT_EQ(keyFont(), font * 150 / 100);
+    EXPECT_EQ(digitFont(), digits) << "digits keep their window-proportional size";
+    EXPECT_EQ(saves, 2);
+
+    // The next resize magnifies the digits as well.
+    resizeClient(600, 480);
+    EXPECT_EQ(digitFont(), layout::ScaledFontHeight(digits, {600, 480}, Design, 150));
+
+    // With Magnify all fonts ticked the digits follow at once.
+    w->MenuItem(QStringLiteral("MMAG100"))->trigger();
+    EXPECT_EQ(digitFont(), layout::ScaledFontHeight(digits, {600, 480}, Design, 100));
+    w->MenuItem(QStringLiteral("MMAGAF"))->trigger();
+    w->MenuItem(QStringLiteral("MMAG200"))->trigger();
+    EXPECT_EQ(digitFont(), layout::ScaledFontHeight(digits, {600, 480}, Design, 200));
+    EXPECT_TRUE(w->MenuItem(QStringLiteral("MMAG200"))->isChecked());
+    EXPECT_FALSE(w->MenuItem(QStringLiteral("MMAG100"))->isChecked()) << "one radio group";
+}
+
+TEST_F(WindowLayout, ResizeKeepsTheBFOEntryNarrowAndRedisplaysOnlyFrequencies) {
+    PowerOnWithoutPort();
+    w->trx().KeyState = ksBFO;
+    w->PutRXString(QStringLiteral("_"));
+    resizeClient(700, 500);
+    EXPECT_EQ(w->BENTER->width(), w->EnterNarrowWidth);
+    EXPECT_EQ(w->EnterNarrowWidth, layout::EnterNarrowWidth(w->EnterWideWidth, w->BMINUS->width()));
+    EXPECT_EQ(w->GetRXString(), QStringLiteral("_")) << "no redisplay during the BFO entry";
+
+    w->trx().KeyState = ksNormal;
+    resizeClient(650, 500);
+    EXPECT_EQ(w->BENTER->width(), w->EnterWideWidth);
+    EXPECT_EQ(w->GetRXString(), QStringLiteral("14200.0"));
+
+    w->trx().CurState.RXFreq = -3;
+    w->PutRXString(QStringLiteral("x"));
+    resizeClient(640, 500);
+    EXPECT_EQ(w->GetRXString(), QStringLiteral("x")) << "a channel is not redisplayed";
+}
+
+TEST(WindowPlacement, SavedGeometryIsLimitedToTheScreen) {
+    TestHome home;
+    RecordingDialogs dialogs;
+    PanelSettings settings;
+    settings.WindowWidthCfg = 5000;
+    settings.WindowHeightCfg = 0;
+    settings.WindowLeftCfg = -20;
+    settings.WindowTopCfg = 90;
+    TTRP w(settings, startup::Folders(home.path(), BuildDataDir()), dialogs, QStringLiteral("v1"));
+    w.show();
+    QCoreApplication::processEvents();
+    const QSize screen = w.screen()->geometry().size();
+    EXPECT_EQ(w.ClientSize(), QSize(screen.width(), 480));
+    EXPECT_EQ(w.x(), 0);
+    EXPECT_EQ(w.y(), 90);
+}
+
+// ---- Light colours
+
+TEST_F(PanelTest, ColourItemsRecolourDigitsMetersArrowsAndPictures) {
+    const qint64 oldOff = w->Pictures.LedOffPic.cacheKey();
+    w->trx().CurState.VolumeAtt = 0;
+    w->MenuItem(QStringLiteral("MRed"))->trigger();
+    EXPECT_EQ(w->Settings().LEDColor, QStringLiteral("red"));
+    EXPECT_EQ(w->LedLitColor, QColor(255, 0, 0));
+    EXPECT_EQ(w->LedDimColor, QColor(128, 0, 0));
+    EXPECT_EQ(w->RXDigits[0]->FontColor(), QColor(255, 0, 0));
+    EXPECT_EQ(w->TXDigits[5]->FontColor(), QColor(255, 0, 0));
+    EXPECT_EQ(w->SMShapes[20]->BrushColor(), QColor(255, 0, 0));
+    EXPECT_EQ(w->PMShapes[1]->PenColor(), QColor(255, 0, 0));
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(w->MenuItem(QStringLiteral("MRed"))->isChecked());
+    EXPECT_FALSE(w->MenuItem(QStringLiteral("MYellow"))->isChecked());
+
+    // The pictures are the red ones now: the VOLUME up arrow (attenuation 0) is lit at
+    // once; the key lights keep their old pictures while the radio is off.
+    const QImage redArrow =
+        LightPictures::LoadPicture(folders.ImgDir + QStringLiteral("arrow-up-on-red.bmp")).toImage();
+    EXPECT_EQ(w->BVOLUP->Image()->Picture().toImage(), redArrow);
+    EXPECT_NE(w->Pictures.LedOffPic.cacheKey(), oldOff);
+    EXPECT_EQ(w->BUSB->Image()->Picture().cacheKey(), oldOff);
+
+    w->trx().CurState.VolumeAtt = 99;
+    w->MenuItem(QStringLiteral("MYellow"))->trigger();
+    EXPECT_EQ(
+        w->BVOLDN->Image()->Picture().toImage(),
+        LightPictures::LoadPicture(folders.ImgDir + QStringLiteral("arrow-down-on-yellow.bmp")).toImage());
+    EXPECT_EQ(w->BVOLUP->Image()->Picture().cacheKey(), w->Pictures.ArrowUpOffPic.cacheKey());
+}
+
+TEST(LightPictureFiles, TheCornerColourIsTransparent) {
+    const QImage on =
+        LightPictures::LoadPicture(BuildDataDir() + QStringLiteral("/Img/on-green.bmp")).toImage();
+    ASSERT_FALSE(on.isNull());
+    EXPECT_EQ(qAlpha(on.pixel(0, on.height() - 1)), 0);
+    EXPECT_EQ(qAlpha(on.pixel(on.width() - 1, 0)), 0);
+    int litPixels = 0;
+    for (int y = 0; y < on.height(); ++y)
+        for (int x = 0; x < on.width(); ++x)
+            if (qAlpha(on.pixel(x, y)) == 255 && qGreen(on.pixel(x, y)) > 200 && qRed(on.pixel(x, y)) < 120)
+                ++litPixels;
+    EXPECT_GT(litPixels, 100) << "the lit light of the green pictures is green";
+}
+
+}  // namespace
