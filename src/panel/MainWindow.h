@@ -79,6 +79,13 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     void DispRXf(bool showNow) override;
     void DispTXf(bool showNow) override;
     void ShowStatusDisplay(bool on) override;
+    void BWIDEClick() override;
+    void BINTERClick() override;
+    void SetFlashEnabled(bool on) override;
+    void LightLamp(Lamp lamp) override;
+    void SetSpkrBlinkEnabled(bool enabled) override;
+    void SetMCU920Checked(bool checked) override;
+    void SetMREREADCONFEnabled(bool enabled) override;
 
     // ---- Start-up and close-down
     void SetMainFormCaption();
@@ -129,15 +136,13 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     void DisableAllButtons();
     void MENALLClick();
     void FLASHTimer();
-    // The WIDE and INTERMEDIATE filter actions, which the refresh runs for the mode.
-    void BWIDEClick();
-    void BINTERClick();
 
     // ---- State of the panel (module variables of the window)
     int SMeterLevel = 0;  // 0..20, written by the status poll
     int PMeterLevel = 0;
     QString StatusEvents;  // event characters collected since the last meter tick
     bool HighSWR = false;
+    bool SpkrBlinkEnabled = false;  // the SPEAKER light may blink while the speaker is on
     bool PowerReduced = false;
     bool ClockBlink = true;
     bool FlashToggle = true;

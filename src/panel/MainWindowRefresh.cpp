@@ -365,3 +365,18 @@ void TTRP::BINTERClick() {
     }
     link.CmdBusy = false;
 }
+
+void TTRP::SetFlashEnabled(bool on) {
+    if (on)
+        FLASH->start();
+    else
+        FLASH->stop();
+}
+
+void TTRP::LightLamp(Lamp lamp) { SetLampLit(lamp == Lamp::SPLOW ? SPLOW : SCUR, true); }
+
+void TTRP::SetSpkrBlinkEnabled(bool enabled) { SpkrBlinkEnabled = enabled; }
+
+void TTRP::SetMCU920Checked(bool checked) { MenuItem(QStringLiteral("MCU920"))->setChecked(checked); }
+
+void TTRP::SetMREREADCONFEnabled(bool enabled) { MenuItem(QStringLiteral("MREREADCONF"))->setEnabled(enabled); }

@@ -20,16 +20,10 @@ namespace {
     QT_TRID_NOOP("skanti.areusure"),
     //% "BFO = "
     QT_TRID_NOOP("skanti.bfo"),
-    //% "BFO frequency invalid."
-    QT_TRID_NOOP("skanti.bfofinvalid"),
     //% "BFO frequency stored: "
     QT_TRID_NOOP("skanti.bfostored"),
     //% "Priority cannot be released with Status reading enabled."
     QT_TRID_NOOP("skanti.cantrelease"),
-    //% "Can't write last state file."
-    QT_TRID_NOOP("skanti.cantwlaststate"),
-    //% "Can't write state file."
-    QT_TRID_NOOP("skanti.cantwritestate"),
     //% "Channel Manager"
     QT_TRID_NOOP("skanti.chanmanager"),
     //% "Channel mode, state unknown."
@@ -38,20 +32,12 @@ namespace {
     QT_TRID_NOOP("skanti.channotdef"),
     //% "Scan control port closed"
     QT_TRID_NOOP("skanti.closecontrolport"),
-    //% "Very old or messed up config file,\nstarting with a default one."
-    QT_TRID_NOOP("skanti.configmessedup"),
-    //% "Config file not found, loading and saving\ndefault configuration."
-    QT_TRID_NOOP("skanti.confignotfound"),
     //% "Copyright (C) 2026 the Ravolent developers, GNU GPL version 3 or later."
     QT_TRID_NOOP("skanti.copyrightst"),
     //% "CU8000 version: "
     QT_TRID_NOOP("skanti.cuv"),
     //% "Current scan parameters:\nStart=%d, Stop=%d, Dwell=%d.%ds, OpenControlPort=%s"
     QT_TRID_NOOP("skanti.currentscanparams"),
-    //% "CU8000 V92.0 NOT found."
-    QT_TRID_NOOP("skanti.cuv92notfound"),
-    //% "Only available in CU8000 V92.0."
-    QT_TRID_NOOP("skanti.cuv92only"),
     //% "Default step is "
     QT_TRID_NOOP("skanti.defaultstep"),
     //% "Dimmer level = "
@@ -60,8 +46,6 @@ namespace {
     QT_TRID_NOOP("skanti.dimlevelmax"),
     //% "Dimmer level 0 (minimum)."
     QT_TRID_NOOP("skanti.dimlevmin"),
-    //% "Done."
-    QT_TRID_NOOP("skanti.done"),
     //% "Dormant state started.\nAfter this delay, press [SUPPLY ON/OFF]\non the CU. Leave the power supply on."
     QT_TRID_NOOP("skanti.dormststa"),
     //% "Dwell time set to %1.1fs"
@@ -88,14 +72,8 @@ namespace {
     QT_TRID_NOOP("skanti.entertime"),
     //% "Enter wakeup time as HHMM and press ENTER when done."
     QT_TRID_NOOP("skanti.enterwakeup"),
-    //% "Error reading config file"
-    QT_TRID_NOOP("skanti.errorreadingconf"),
-    //% "Error reading current state."
-    QT_TRID_NOOP("skanti.errrdngstate"),
     //% "Net error occurred: %s"
     QT_TRID_NOOP("skanti.errornet"),
-    //% "File not found."
-    QT_TRID_NOOP("skanti.filenotfound"),
     //% "GetProgramVersion failed, please enable\nversion informations in Project Options."
     QT_TRID_NOOP("skanti.getprogvfail"),
     //% "Invalid channel number."
@@ -110,14 +88,6 @@ namespace {
     QT_TRID_NOOP("skanti.invalidtestnum"),
     //% "Invalid time."
     QT_TRID_NOOP("skanti.invalidtime"),
-    //% "Loading last state from disk."
-    QT_TRID_NOOP("skanti.loadinglaststa"),
-    //% "Loading state from CU8000."
-    QT_TRID_NOOP("skanti.loadingsfromcu"),
-    //% "No channels defined"
-    QT_TRID_NOOP("skanti.nochannels"),
-    //% "No previous state found, using default."
-    QT_TRID_NOOP("skanti.noprevstate"),
     //% "No reply, status reading disabled."
     QT_TRID_NOOP("skanti.noreply"),
     //% "Normal mode."
@@ -128,10 +98,6 @@ namespace {
     QT_TRID_NOOP("skanti.notinthatstate"),
     //% "No version info."
     QT_TRID_NOOP("skanti.noversinfo"),
-    //% "OK, CU8000 V92.0 found."
-    QT_TRID_NOOP("skanti.okcuv92found"),
-    //% "Old format config file found, read and updated to the new XML format."
-    QT_TRID_NOOP("skanti.oldupdating"),
     //% "Required value is shown only in the CU"
     QT_TRID_NOOP("skanti.onlyinthecu"),
     //% "Scan control port opened."
@@ -146,32 +112,18 @@ namespace {
     QT_TRID_NOOP("skanti.previousstate"),
     //% "Programmable tune step disabled."
     QT_TRID_NOOP("skanti.progtunestepdi"),
-    //% "Programmable tune step enabled."
-    QT_TRID_NOOP("skanti.progtunestepen"),
     //% "_"
     QT_TRID_NOOP("skanti.prompt"),
-    //% "Reading BFO frequency."
-    QT_TRID_NOOP("skanti.readingbfofreq"),
     //% "%s register set to %sb (%dd)."
     QT_TRID_NOOP("skanti.registerset"),
     //% "Remote priority released."
     QT_TRID_NOOP("skanti.released"),
     //% "Reset done."
     QT_TRID_NOOP("skanti.resetdone"),
-    //% "Restoring state."
-    QT_TRID_NOOP("skanti.reststate"),
     //% " Result: "
     QT_TRID_NOOP("skanti.sresult"),
     //% "RX can't tune to that frequency."
     QT_TRID_NOOP("skanti.rxcanttune"),
-    //% "Save Channel File"
-    QT_TRID_NOOP("skanti.savechan"),
-    //% "Channel files|*.dat"
-    QT_TRID_NOOP("skanti.savechanfilt"),
-    //% "Save state file"
-    QT_TRID_NOOP("skanti.savestate"),
-    //% "State files|*.dat"
-    QT_TRID_NOOP("skanti.savestatefilt"),
     //% "ScanBuf mode, frequency unknown."
     QT_TRID_NOOP("skanti.scanbufmode"),
     //% "Scan set from channel %d to channel %d."
@@ -184,8 +136,6 @@ namespace {
     QT_TRID_NOOP("skanti.sendingalarm"),
     //% "Serial speed too slow, status reading disabled."
     QT_TRID_NOOP("skanti.speedtooslow"),
-    //% "Found SPKR bits = 00"
-    QT_TRID_NOOP("skanti.spkrbits00"),
     //% "Stop channel must be greater than start channel"
     QT_TRID_NOOP("skanti.stopgreaterstart"),
     //% "State manager"
@@ -204,8 +154,6 @@ namespace {
     QT_TRID_NOOP("skanti.timeoutforstar"),
     //% "Timeout waiting for DLE."
     QT_TRID_NOOP("skanti.timeoutwdle"),
-    //% "To exit Chan/Scan select 'Exit Chan/Scan modes' menu."
-    QT_TRID_NOOP("skanti.toexit"),
     //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible strange effects!"
     QT_TRID_NOOP("skanti.transstatusena"),
     //% "Trying to reconnect to the CU."
@@ -218,12 +166,6 @@ namespace {
     QT_TRID_NOOP("skanti.tuncompleted"),
     //% "TX can't tune to that frequency."
     QT_TRID_NOOP("skanti.txcanttune"),
-    //% "WARNING: unsupported config file version %s\nTriyng to read it anyway."
-    QT_TRID_NOOP("skanti.unsupportedconfig"),
-    //% "Unable to read option register."
-    QT_TRID_NOOP("skanti.untoreadoptr"),
-    //% "Using stored BFO frequency."
-    QT_TRID_NOOP("skanti.usstbfo"),
     //% "Volume attenuation at maximum (99)."
     QT_TRID_NOOP("skanti.volattmax"),
     //% "Volume attenuation at minimum (0)."
