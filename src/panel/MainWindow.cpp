@@ -102,8 +102,7 @@ TTRP::TTRP(const PanelSettings& settings, const UserFolders& folders, UserDialog
     designClientHeight_ = DesignClientH;
 
     // Handlers of the keys, menu items and timers this window carries out itself.
-    BONOFF->ForwardPartClicks(true);
-    connect(BONOFF, &TJButton::clicked, this, [this] { BONOFFClick(true); });
+    ConnectPowerHandlers();
     connect(BWIDE, &TJButton::clicked, this, &TTRP::BWIDEClick);
     connect(BINTER, &TJButton::clicked, this, &TTRP::BINTERClick);
     connect(FLASH, &QTimer::timeout, this, &TTRP::FLASHTimer);
@@ -253,6 +252,9 @@ void TTRP::CloseProgram() {
         link.CloseRemote();
         link.ClosePort();  // waits until the DLE has left the port
     }
+    // Code that this close-down returns into (a power-on asked from inside a
+    // reconnection, say) finds the link shut and unwinds without sending.
+    link.Shutdown();
     for (auto& spare : spareKeys_) {
         if (FlashButton == spare.get()) FlashButton = nullptr;
         if (FlashButtonTX == spare.get()) FlashButtonTX = nullptr;
@@ -296,91 +298,4 @@ bool TTRP::eventFilter(QObject* watched, QEvent* event) {
 
 void TTRP::RunGUI() {
     QCoreApplication::processEvents();
-}
-
-// SUPPLY ON/OFF. This is the plain power cycle the panel needs to be used: it takes
-// the link up and shows the default state, or lets the link go and blanks the panel.
-// Loading and restoring the last state, the firmware-92.0 readout, the remote server
-// and the housekeeping timer join it with the complete power-on and power-off.
-void TTRP::BONOFFClick(bool closeLink) {
-    if (trx_.link().CmdBusy) return;
-    if (!trx_.link().PortOpen())
-        PowerOn();
-    else
-        PowerOff(closeLink);
-}
-
-void TTRP::PowerOn() {
-    CuLink& link = trx_.link();
-    for (;;) {
-        EnableLog();
-        //% "Initializing Ravolent..."
-        AddMessage(qtTrId("skanti.initprogram"));
-        RunGUI();
-        BONOFF->SetCaption(QStringLiteral("SUPPLY\nON/OFF (ON)"));
-        link.CmdBusy = false;
-        SetMetersColor();
-        if (!link.OpenPort()) {
-            //% "Error"
-            const QString title = qtTrId("skanti.error");
-            //% "Can't open serial port "
-            const QString cantOpen = qtTrId("skanti.cantopenserial");
-            dialogs_.ShowMessage(title, cantOpen + settings_.Radio.SerialPortName, UserDialogs::Icon::Error);
-            return;
-        }
-        BONOFF->SetColor(layout::FromBgr(0x00FF00));
-        link.SetLine();
-        if (link.OpenRemote()) break;
-        link.ClosePort();
-        //% "Failed to initialize communications.\nRetry?"
-        const QString failed = qtTrId("skanti.failedtoinit");
-        if (dialogs_.AskYesNo(qtTrId("skanti.error"), failed, UserDialogs::Icon::Error) ==
-            UserDialogs::Answer::No) {
-            CloseProgram();
-            return;
-        }
-    }
-    trx_.KeyState = ksNormal;
-    EnableAllControls();
-    trx_.SetDefaultState();
-    PowerReduced = false;
-    HighSWR = false;
-    UpdatePanel();
-    DispRXf(false);
-    DispTXf(false);
-    //% "Ready!"
-    AddMessage(qtTrId("skanti.ready"));
-}
-
-void TTRP::PowerOff(bool closeLink) {
-    CuLink& link = trx_.link();
-    BONOFF->SetCaption(QStringLiteral("SUPPLY\nON/OFF(OFF)"));
-    BONOFF->SetColor(layout::FromBgr(0x7E7EFF));
-    if (MenuItem(QStringLiteral("MStatus"))->isChecked()) {
-        TStatus->stop();
-        link.StatusOn = false;
-    }
-    if (closeLink) {
-        link.CloseRemote();
-        MSGDblClick();
-    }
-    link.ClosePort();
-    SaveConfig();
-    trx_.RXModeCmd.clear();
-    PutRXString(QString());
-    PutTXString(QString());
-    RXFreq10H->clear();
-    trx_.TXModeCmd.clear();
-    SM->stop();
-    TStatus->stop();
-    SetSmeter(0);
-    SetPmeter(0);
-    DisableAllControls();
-    BTXONOFF->SetColor(QColor());
-    trx_.Step10Display = false;
-    MSG->setEnabled(false);
-    MenuItem(QStringLiteral("MCU920"))->setEnabled(false);
-    BONOFF->setEnabled(true);
-    trx_.KeyState = ksOff;
-    link.CmdBusy = false;
 }

@@ -21,6 +21,7 @@
 #include "LinkHost.h"
 #include "PanelSettings.h"
 #include "PanelView.h"
+#include "RemoteServer.h"
 #include "Shape.h"
 #include "Transceiver.h"
 #include "UserDialogs.h"
@@ -68,6 +69,8 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     void EnableLog() override;
     int AppendLogLines(const QString& text) override;
     void AppendToLogLine(int index, const QString& text) override;
+    // SUPPLY ON/OFF (MainWindowPower.cpp): does nothing while CmdBusy is set (or once
+    // the program is closing); powers on when the port is closed, otherwise powers off.
     void BONOFFClick(bool closeLink) override;
 
     // ---- PanelView
@@ -132,6 +135,19 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     // The lines of the message log, in order.
     QStringList LogLines() const;
 
+    // ---- Power operations of the menu "Other functions" (MainWindowPower.cpp)
+    // Reconnect to CU: power off keeping the link, a pause, power on.
+    void MRECCUClick();
+    // Reset RTX: "!" to the unit, the port closed, 7 s, power on without saving.
+    void MRESETClick();
+    // Start dormant state: "f" CR, 5 s with the message, power off with DLE.
+    void MSTDORMSTClick();
+    // The 500 ms housekeeping timer, running while the radio is on.
+    void FLSP_RCMDTimer();
+    // The remote-control server that power on and off start and stop (not owned; null:
+    // none). Listens on the settings' TCPServerHost and TCPServerPort.
+    RemoteServer* TRPServer = nullptr;
+
     // ---- Panel refresh and key enabling
     void DisableAllButtons();
     void MENALLClick();
@@ -144,6 +160,7 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     bool HighSWR = false;
     bool SpkrBlinkEnabled = false;  // the SPEAKER light may blink while the speaker is on
     bool PowerReduced = false;
+    bool KeyReleased = true;  // no tuning key held down
     bool ClockBlink = true;
     bool FlashToggle = true;
     int RemoteClients = 0;
@@ -186,7 +203,7 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     std::vector<QWidget*> LampCaptions;  // the captions of SPLOW and SCUR, shown with them
     QPlainTextEdit* MSG;
 
-    QTimer *FLASH, *Clock, *SM, *TStatus;
+    QTimer *FLASH, *Clock, *SM, *TStatus, *FLSP_RCMD;
 
     // Menu items by their names (MExit, MStatus, MMAG100, ...; submenus by their menu's
     // name, for example MOTFUN, MTRANS, MChannels).
@@ -220,8 +237,18 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     static void SetKeyLit(TJButton* key, const QPixmap& on, const QPixmap& off, bool lit);
     void SetLit(TJButton* key, bool lit);
     TJButton* ModeKey(int mode) const;
+    // SUPPLY ON/OFF, the three power items and the housekeeping timer.
+    void ConnectPowerHandlers();
+    // The two halves of BONOFFClick.
     void PowerOn();
     void PowerOff(bool closeLink);
+    // A wait of the power operations, showing text (or "Please wait"), during which
+    // CmdBusy is held so that SUPPLY ON/OFF and the busy-guarded keys stay still.
+    void WaitHoldingBusy(double seconds, const QString& text);
+    void LoadLastStateAtPowerOn();
+    void SaveLastStateAtPowerOff();
+    QString ServerHost() const;
+    uint16_t ServerPort() const;
 
     PanelSettings settings_;
     UserFolders folders_;
@@ -240,6 +267,7 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     int designClientHeight_ = 0;
     bool shown_ = false;
     bool closing_ = false;
+    unsigned powerOns_ = 0;  // power-ons started in this run (a nested one shows as a change)
     bool logHasLines_ = false;
     std::array<std::unique_ptr<TJButton>, 3> spareKeys_;
     QHash<QString, QAction*> menuItems_;

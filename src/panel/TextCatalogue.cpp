@@ -46,8 +46,6 @@ namespace {
     QT_TRID_NOOP("skanti.dimlevelmax"),
     //% "Dimmer level 0 (minimum)."
     QT_TRID_NOOP("skanti.dimlevmin"),
-    //% "Dormant state started.\nAfter this delay, press [SUPPLY ON/OFF]\non the CU. Leave the power supply on."
-    QT_TRID_NOOP("skanti.dormststa"),
     //% "Dwell time set to %1.1fs"
     QT_TRID_NOOP("skanti.dwelltimeset"),
     //% "Enter BFO frequency in kHz."
@@ -118,8 +116,6 @@ namespace {
     QT_TRID_NOOP("skanti.registerset"),
     //% "Remote priority released."
     QT_TRID_NOOP("skanti.released"),
-    //% "Reset done."
-    QT_TRID_NOOP("skanti.resetdone"),
     //% " Result: "
     QT_TRID_NOOP("skanti.sresult"),
     //% "RX can't tune to that frequency."
@@ -156,8 +152,6 @@ namespace {
     QT_TRID_NOOP("skanti.timeoutwdle"),
     //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible strange effects!"
     QT_TRID_NOOP("skanti.transstatusena"),
-    //% "Trying to reconnect to the CU."
-    QT_TRID_NOOP("skanti.trytorec"),
     //% "TU8000 configuration: "
     QT_TRID_NOOP("skanti.tuc"),
     //% "TU8000 version: "

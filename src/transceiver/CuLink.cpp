@@ -100,6 +100,10 @@ bool CuLink::SendCommand(std::string_view command, std::string_view argument) {
 
     StatusOn = false;
     Reconnected = false;
+    if (shutDown_) {
+        Reconnected = true;
+        return false;
+    }
     std::string text;
     text.reserve(command.size() + argument.size());
     text.append(command).append(argument);
@@ -201,6 +205,10 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
     // Pulls in the middle of another exchange would mix with its bytes: refused, and
     // CmdBusy is left to the exchange that holds the line.
     if (inFlight_) return reply;
+    if (shutDown_) {
+        CmdBusy = false;
+        return reply;
+    }
 
     CmdBusy = true;
     if (port_.isOpen()) {

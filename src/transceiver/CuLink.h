@@ -81,6 +81,13 @@ class CuLink {
     // True while a DLE reconnection runs.
     bool Reconnecting() const { return reconnecting_; }
 
+    // The program's close-down: from now on every send fails at once, without a trace
+    // line and with Reconnected set, so no caller reports it; no reply is pulled. Code
+    // that the close-down interrupted (a power-on or a restore it ran inside) unwinds
+    // without touching the line or the log.
+    void Shutdown() { shutDown_ = true; }
+    bool ShutDown() const { return shutDown_; }
+
   private:
     using Clock = std::chrono::steady_clock;
     enum class Answer { Ack, Nak, Dle, Other, Timeout };
@@ -101,4 +108,5 @@ class CuLink {
     SerialPort port_;
     bool inFlight_ = false;
     bool reconnecting_ = false;
+    bool shutDown_ = false;
 };
