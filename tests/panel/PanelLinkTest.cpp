@@ -17,8 +17,8 @@ class PanelLink : public PanelTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(sim.start()) << sim.error();
-        PanelSettings s;
-        s.Radio.SerialPortName = QString::fromStdString(sim.slavePath());
+        TConfig s = DefaultSettings();
+        s.radio.SerialPortName = QString::fromStdString(sim.slavePath());
         Make(s);
     }
     // The link up and the panel as a power-on leaves it, with the default state.
@@ -134,7 +134,8 @@ TEST_F(PanelLink, ClosingWhileOnEndsTheLinkAndClosesThePort) {
     EXPECT_EQ(cusim::printable(sim.received()), cusim::printable("\x10"));
     EXPECT_FALSE(w->trx().link().PortOpen());
     EXPECT_EQ(exits, std::vector<int>{0});
-    EXPECT_EQ(saves, 0) << "no power-off sequence: the settings were not read, nothing is saved";
+    EXPECT_EQ(saves, 1) << "the settings that were read are saved";
+    EXPECT_FALSE(QFile::exists(w->Files().LastStatePath())) << "no power-on loaded the last state";
 }
 
 }  // namespace
