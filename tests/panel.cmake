@@ -18,6 +18,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(panel_test_catalogue ALL DEPENDS ${PANEL_ZZ_QM})
 ravolent_add_test(panel_layout_test SOURCES panel/LayoutTest.cpp LIBS ${PANEL_TEST_LIBS})
+ravolent_add_test(panel_settings_wiring_test SOURCES panel/SettingsWiringTest.cpp LIBS ${PANEL_TEST_LIBS})
 ravolent_add_test(panel_display_test SOURCES panel/DisplayTest.cpp LIBS ${PANEL_TEST_LIBS})
 ravolent_add_test(panel_components_test SOURCES panel/ComponentsTest.cpp LIBS ${PANEL_TEST_LIBS})
 ravolent_add_test(panel_startup_test SOURCES panel/StartUpTest.cpp LIBS ${PANEL_TEST_LIBS})

@@ -5,7 +5,7 @@
 #include <QString>
 
 class UserDialogs {
-public:
+  public:
     enum class Icon { Information, Warning, Error, Question };
     enum class Answer { Yes, No, Ok, Closed };
 

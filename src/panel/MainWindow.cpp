@@ -12,16 +12,17 @@
 
 #include "CuCommands.h"
 #include "DisplayFormat.h"
+#include "OptionItems.h"
 #include "PanelLayout.h"
 
-TTRP::TTRP(const PanelSettings& settings, const UserFolders& folders, UserDialogs& dialogs,
-           const QString& versionText, QWidget* parent)
+TTRP::TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& versionText, QWidget* parent)
     : QMainWindow(parent),
-      settings_(settings),
       folders_(folders),
       dialogs_(dialogs),
       versionText_(versionText),
-      trx_(*this, *this, settings_.Radio) {
+      configFile_(config_, folders_, dialogs_),
+      trx_(*this, *this, config_.radio),
+      files_(trx_, folders_, dialogs_, *this) {
     setObjectName(QStringLiteral("TRP"));
     ExitHook = [](int status) { QCoreApplication::exit(status); };
     Now = [] { return QDateTime::currentDateTime(); };
@@ -46,14 +47,27 @@ TTRP::TTRP(const PanelSettings& settings, const UserFolders& folders, UserDialog
                 UserDialogs::Icon::Warning);
         }
     }
-    // 2. The settings: their values are held; the check marks follow them.
-    const layout::LedColours colours = layout::LedColoursFor(settings_.LEDColor);
-    settings_.LEDColor = colours.name;
+    // 2. The settings; the check marks follow them.
+    configFile_.CurrentPlacement = [this] {
+        WindowPlacement p;
+        const WindowGeometry g = WindowGeometryToSave();
+        p.clientWidth = g.width;
+        p.clientHeight = g.height;
+        p.left = g.left;
+        p.top = g.top;
+        return p;
+    };
+    configFile_.ReadConfig();
+    configFile_.AfterSave = [this] { SetMainFormCaption(); };
+    const layout::LedColours colours = layout::LedColoursFor(config_.LEDColor);
+    config_.LEDColor = colours.name;
     LedDimColor = colours.dim;
     LedLitColor = colours.lit;
     SetMenusFromSettings();
     // 3.
     SetMainFormCaption();
+    // 4. The own 500 and 2182 key files.
+    files_.CheckOwnF();
     // 5. Two service items hidden in the menu definition are offered here.
     MenuItem(QStringLiteral("MReadHours"))->setEnabled(true);
     MenuItem(QStringLiteral("MReadHours"))->setVisible(true);
@@ -73,7 +87,7 @@ TTRP::TTRP(const PanelSettings& settings, const UserFolders& folders, UserDialog
     BONOFF->setEnabled(true);
     trx_.KeyState = ksOff;
     // 9. The key pictures in the light colour.
-    Pictures.Load(folders_.ImgDir, settings_.LEDColor);
+    Pictures.Load(folders_.ImgDir, config_.LEDColor);
     // 11. Spare keys, the first targets of the flashing and repeat references.
     for (auto& spare : spareKeys_) spare = std::make_unique<TJButton>();
     FlashButton = spareKeys_[0].get();
@@ -87,16 +101,13 @@ TTRP::TTRP(const PanelSettings& settings, const UserFolders& folders, UserDialog
     SetSmeter(0);
     SetPmeter(0);
     ShowStatusDisplay(false);
+    // 15. The Channels menu.
+    files_.LoadChannelsDir();
     // 16. The two widths of ENTER (the other design bounds were recorded as the
     // controls were defined).
     EnterWideWidth = BENTER->width();
     EnterNarrowWidth = layout::EnterNarrowWidth(BENTER->width(), BMINUS->width());
-    // 17. The port item of the port name.
-    const QString& portName = settings_.Radio.SerialPortName;
-    MenuItem(QStringLiteral("Mttys0"))->setChecked(portName == QLatin1String("/dev/ttyS0"));
-    MenuItem(QStringLiteral("Mttys1"))->setChecked(portName == QLatin1String("/dev/ttyS1"));
-    MenuItem(QStringLiteral("MCustom"))
-        ->setChecked(portName != QLatin1String("/dev/ttyS0") && portName != QLatin1String("/dev/ttyS1"));
+    // 17. The port item of the port name was ticked with the other check marks (step 2).
     // 18.
     designClientWidth_ = DesignClientW;
     designClientHeight_ = DesignClientH;
@@ -110,46 +121,48 @@ TTRP::TTRP(const PanelSettings& settings, const UserFolders& folders, UserDialog
     connect(SM, &QTimer::timeout, this, &TTRP::SMTimer);
     connect(MenuItem(QStringLiteral("MExit")), &QAction::triggered, this, &TTRP::MExitClick);
 
-    // Every check item of the Options menu mirrors its mark into the settings first;
-    // items with a handler of their own then run it. Handlers are connected to
-    // `triggered`, so setting check marks from the settings runs none of them.
-    const auto option = [this](const char* name, std::function<void()> handler = {}) {
-        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this, [this, handler] {
-            SyncSettingsFromMenus();
-            if (handler) handler();
-        });
+    // Every item of the Options menu that mirrors a setting stores its mark first; an
+    // item with a handler of its own then runs it (the handlers that change a setting
+    // save it themselves), the others save when their setting is saved at once.
+    // Handlers are connected to `triggered`, so setting check marks runs none of them.
+    const QHash<QString, std::function<void()>> handlers = {
+        {QStringLiteral("MRed"), [this] { MRedClick(); }},
+        {QStringLiteral("MGreen"), [this] { MGreenClick(); }},
+        {QStringLiteral("MYellow"), [this] { MYellowClick(); }},
+        {QStringLiteral("MMAGAF"), [this] { MMAGAFClick(); }},
+        {QStringLiteral("MENALL"), [this] { MENALLClick(); }},
+        {QStringLiteral("MCU920"), [this] { trx_.MCU920Click(); }},
     };
-    option("Mttys0", [this] {
-        settings_.Radio.SerialPortName = QStringLiteral("/dev/ttyS0");
-        SaveConfig();
-    });
-    option("Mttys1", [this] {
-        settings_.Radio.SerialPortName = QStringLiteral("/dev/ttyS1");
-        SaveConfig();
-    });
-    option("M300b", [this] {
-        settings_.Radio.SerSpeed = 300;
-        SaveConfig();
-    });
-    option("M2400B", [this] {
-        settings_.Radio.SerSpeed = 2400;
-        SaveConfig();
-    });
-    for (const char* name : {"MDISU", "MUSEUTC", "MALWLP", "MSHOWHAMLIB"})
-        option(name, [this] { SaveConfig(); });
-    for (const char* name : {"MCustom", "MICDNONE", "MICD2", "MICD5", "MICD10", "MTCHF", "MCU920", "MDEFU",
-                             "MIMMU", "MStatus", "MPROGSTEP", "MSHOWC"})
-        option(name);
-    option("MRed", [this] { MRedClick(); });
-    option("MGreen", [this] { MGreenClick(); });
-    option("MYellow", [this] { MYellowClick(); });
-    for (QAction* item : MagnificationItems)
-        connect(item, &QAction::triggered, this, [this, item] {
-            SyncSettingsFromMenus();
-            MFONTMAGNClick(item);
+    for (const OptionItem& item : OptionItems()) {
+        QAction* action = MenuItem(QString::fromLatin1(item.name));
+        if (!action) continue;
+        std::function<void()> handler = handlers.value(QString::fromLatin1(item.name));
+        if (!handler && QByteArray(item.name).startsWith("MMAG") && QByteArray(item.name) != "MMAGAF")
+            handler = [this, action] { MFONTMAGNClick(action); };
+        const OptionItem* option = &item;
+        connect(action, &QAction::triggered, this, [this, option, action, handler] {
+            option->Click(config_, action->isChecked());
+            if (handler)
+                handler();
+            else if (option->savesOnClick)
+                SaveConfig();
         });
-    option("MMAGAF", [this] { MMAGAFClick(); });
-    option("MENALL", [this] { MENALLClick(); });
+    }
+
+    // File and service items carried out by the state files and the radio.
+    connect(MenuItem(QStringLiteral("MLSTATE")), &QAction::triggered, this,
+            [this] { files_.MLSTATEClick(); });
+    connect(MenuItem(QStringLiteral("MSSTATE")), &QAction::triggered, this, [this] {
+        files_.MSSTATEClick(StateFiles::SaveTarget::State, GetRXString().trimmed(), GetTXString().trimmed());
+    });
+    connect(MenuItem(QStringLiteral("MSCHANN")), &QAction::triggered, this, [this] {
+        files_.MSSTATEClick(StateFiles::SaveTarget::Channel, GetRXString().trimmed(),
+                            GetTXString().trimmed());
+    });
+    connect(MenuItem(QStringLiteral("MRELCH")), &QAction::triggered, this, [this] { files_.MRELCHClick(); });
+    connect(MenuItem(QStringLiteral("MRSTATE")), &QAction::triggered, this, [this] { trx_.MRSTATEClick(); });
+    connect(MenuItem(QStringLiteral("MREREADCONF")), &QAction::triggered, this,
+            [this] { trx_.MREREADCONFClick(); });
 }
 
 TTRP::~TTRP() = default;
@@ -159,68 +172,20 @@ QAction* TTRP::MenuItem(const QString& name) const {
 }
 
 void TTRP::SetMenusFromSettings() {
-    const RadioOptions& r = settings_.Radio;
-    auto tick = [this](const char* name, bool on) { MenuItem(QString::fromLatin1(name))->setChecked(on); };
-    if (r.SerSpeed == 300) tick("M300b", true);
-    if (r.SerSpeed == 2400) tick("M2400B", true);
-    tick("MICD2", r.InterCharDelay == 2);
-    tick("MICD5", r.InterCharDelay == 5);
-    tick("MICD10", r.InterCharDelay == 10);
-    tick("MICDNONE", r.InterCharDelay != 2 && r.InterCharDelay != 5 && r.InterCharDelay != 10);
-    tick("MDEFU", r.Transceiver == 1);
-    tick("MIMMU", r.Transceiver == 2);
-    tick("MDISU", r.Transceiver != 1 && r.Transceiver != 2);
-    tick("MSHOWC", r.MSHOWC);
-    tick("MStatus", r.MStatus);
-    tick("MALWLP", r.MALWLP);
-    tick("MPROGSTEP", r.MPROGSTEP);
-    tick("MCU920", r.MCU920);
-    tick("MENALL", settings_.EnableAllCmds);
-    tick("MMAGAF", settings_.MagnifyAllFonts);
-    tick("MUSEUTC", settings_.UseUTC);
-    tick("MSHOWHAMLIB", settings_.ShowHamlibCmds);
-    tick("MTCHF", settings_.TuneAtRemoteFrequencyChange);
-    const QString colour = layout::LedColoursFor(settings_.LEDColor).name;
-    tick("MRed", colour == QLatin1String("red"));
-    tick("MGreen", colour == QLatin1String("green"));
-    tick("MYellow", colour == QLatin1String("yellow"));
-    QAction* magnification = nullptr;
-    for (QAction* item : MagnificationItems)
-        if (item->data().toInt() == settings_.FontMagnification) magnification = item;
-    if (!magnification) {
-        settings_.FontMagnification = 100;
-        magnification = MagnificationItems.front();
-    }
-    magnification->setChecked(true);
-}
-
-void TTRP::SyncSettingsFromMenus() {
-    auto ticked = [this](const char* name) { return MenuItem(QString::fromLatin1(name))->isChecked(); };
-    RadioOptions& r = settings_.Radio;
-    r.InterCharDelay = ticked("MICD2") ? 2 : ticked("MICD5") ? 5 : ticked("MICD10") ? 10 : 0;
-    r.Transceiver = ticked("MDEFU") ? 1 : ticked("MIMMU") ? 2 : 0;
-    r.MSHOWC = ticked("MSHOWC");
-    r.MStatus = ticked("MStatus");
-    r.MALWLP = ticked("MALWLP");
-    r.MPROGSTEP = ticked("MPROGSTEP");
-    r.MCU920 = ticked("MCU920");
-    settings_.EnableAllCmds = ticked("MENALL");
-    settings_.MagnifyAllFonts = ticked("MMAGAF");
-    settings_.UseUTC = ticked("MUSEUTC");
-    settings_.ShowHamlibCmds = ticked("MSHOWHAMLIB");
-    settings_.TuneAtRemoteFrequencyChange = ticked("MTCHF");
+    for (const OptionItem& item : OptionItems())
+        if (QAction* action = MenuItem(QString::fromLatin1(item.name)))
+            action->setChecked(item.Ticked(config_));
 }
 
 void TTRP::SetMainFormCaption() {
     //% "Ravolent "
     setWindowTitle(qtTrId("skanti.progname") + versionText_ + QStringLiteral(" - ") +
-                   settings_.Radio.SerialPortName + QStringLiteral(" / ") +
-                   QString::number(settings_.Radio.SerSpeed));
+                   config_.radio.SerialPortName + QStringLiteral(" / ") +
+                   QString::number(config_.radio.SerSpeed));
 }
 
 void TTRP::SaveConfig() {
-    if (SaveConfigHook) SaveConfigHook(*this);
-    SetMainFormCaption();
+    configFile_.SaveConfig();  // the caption follows through AfterSave
 }
 
 TTRP::WindowGeometry TTRP::WindowGeometryToSave() const {
@@ -261,8 +226,8 @@ void TTRP::CloseProgram() {
         if (RepeatButton == spare.get()) RepeatButton = nullptr;
         spare.reset();
     }
-    if (settings_.ConfigLoaded) SaveConfig();
-    if (LastStateLoaded && SaveLastStateHook) SaveLastStateHook(*this);
+    if (config_.ConfigLoaded) SaveConfig();
+    if (files_.LastStateLoaded) files_.SaveLastState();
     Pictures = LightPictures{};
     closing_ = true;
     if (ExitHook) ExitHook(0);

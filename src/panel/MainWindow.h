@@ -15,14 +15,16 @@
 #include <memory>
 #include <vector>
 
+#include "Config.h"
+#include "ConfigFile.h"
 #include "DigitText.h"
 #include "JButton.h"
 #include "LightPictures.h"
 #include "LinkHost.h"
-#include "PanelSettings.h"
 #include "PanelView.h"
 #include "RemoteServer.h"
 #include "Shape.h"
+#include "StateFiles.h"
 #include "Transceiver.h"
 #include "UserDialogs.h"
 #include "UserFolders.h"
@@ -34,34 +36,34 @@ class QMenu;
 class QPlainTextEdit;
 class QTimer;
 
-class TTRP : public QMainWindow, public LinkHost, public PanelView {
+class TTRP : public QMainWindow, public LinkHost, public PanelView, public StateFilesHost {
     Q_OBJECT
   public:
     static constexpr int DesignClientW = 591;
     static constexpr int DesignClientH = 480;
     static constexpr int MinimumWidth = 465;
 
-    // Creates the window (the steps of the window's creation): the settings are taken
-    // as given, the pictures are loaded from folders.ImgDir, the panel gets its
-    // power-off look. versionText is shown in the caption.
-    TTRP(const PanelSettings& settings, const UserFolders& folders, UserDialogs& dialogs,
-         const QString& versionText, QWidget* parent = nullptr);
+    // Creates the window (the steps of the window's creation): the settings are read
+    // from folders.ConfigDir (Config.xml, or the older Config.dat, or the defaults), the
+    // pictures are loaded from folders.ImgDir, the panel gets its power-off look.
+    // versionText is shown in the caption.
+    TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& versionText,
+         QWidget* parent = nullptr);
     ~TTRP() override;
 
     Transceiver& trx() { return trx_; }
-    PanelSettings& Settings() { return settings_; }
+    // The settings in memory; the Options menu's check marks mirror them.
+    TConfig& Config() { return config_; }
+    // The settings file (Config.xml).
+    ConfigFile& ConfigStore() { return configFile_; }
+    // The last state, stored states, channels and the own 500 / 2182 key files.
+    StateFiles& Files() { return files_; }
     const UserFolders& Folders() const { return folders_; }
     UserDialogs& Dialogs() { return dialogs_; }
 
-    // Seams for what the settings files do and for the end of the process. ExitHook
-    // receives the exit status; by default it ends the event loop with it.
+    // The end of the process: receives the exit status; by default it ends the event
+    // loop with it. Tests catch it.
     std::function<void(int status)> ExitHook;
-    // Writes the settings file (Config.xml). Called by every saving handler, at power
-    // off and at close-down when the settings were read at start-up.
-    std::function<void(TTRP&)> SaveConfigHook;
-    // Writes the last state (LastState.dat); called at close-down when LastStateLoaded.
-    std::function<void(TTRP&)> SaveLastStateHook;
-    bool LastStateLoaded = false;
 
     // ---- LinkHost
     void AddMessage(const QString& text) override;
@@ -90,6 +92,12 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     void SetMCU920Checked(bool checked) override;
     void SetMREREADCONFEnabled(bool enabled) override;
 
+    // ---- StateFilesHost
+    void RestoreState() override;
+    void SetLastAGC(int32_t agc) override;
+    void ShowChannels(const QList<ChannelItem>& items) override;
+    void ShowOwnKeyCaptions(const QString& caption500, const QString& caption2182) override;
+
     // ---- Start-up and close-down
     void SetMainFormCaption();
     // File > Exit and the window's close request: asks, then closes down on Yes.
@@ -97,7 +105,7 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     // Stops polling, ends the link and closes the port, saves what was loaded, then
     // ends the process (through ExitHook) with status 0.
     void CloseProgram();
-    // Saves the settings (through SaveConfigHook), then sets the caption.
+    // Writes the settings file; the caption follows the port name and speed.
     void SaveConfig();
     // The four window values as the settings file stores them: the client size limited
     // to the screen, the position with negative values as 0.
@@ -158,6 +166,7 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     int PMeterLevel = 0;
     QString StatusEvents;  // event characters collected since the last meter tick
     bool HighSWR = false;
+    int32_t LastAGC = 0;            // the AGC key's last AGC code
     bool SpkrBlinkEnabled = false;  // the SPEAKER light may blink while the speaker is on
     bool PowerReduced = false;
     bool KeyReleased = true;  // no tuning key held down
@@ -231,7 +240,6 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
 
     // Check marks from the settings, without running any handler; and back.
     void SetMenusFromSettings();
-    void SyncSettingsFromMenus();
     void ApplyLedColour(const QString& name);
     void SetLampLit(TShape* lamp, bool lit);
     static void SetKeyLit(TJButton* key, const QPixmap& on, const QPixmap& off, bool lit);
@@ -245,16 +253,14 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView {
     // A wait of the power operations, showing text (or "Please wait"), during which
     // CmdBusy is held so that SUPPLY ON/OFF and the busy-guarded keys stay still.
     void WaitHoldingBusy(double seconds, const QString& text);
-    void LoadLastStateAtPowerOn();
-    void SaveLastStateAtPowerOff();
-    QString ServerHost() const;
-    uint16_t ServerPort() const;
 
-    PanelSettings settings_;
     UserFolders folders_;
     UserDialogs& dialogs_;
     QString versionText_;
+    TConfig config_;
+    ConfigFile configFile_;
     Transceiver trx_;
+    StateFiles files_;
 
     QWidget* client_ = nullptr;
     struct DesignEntry {

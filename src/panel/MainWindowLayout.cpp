@@ -15,8 +15,8 @@ QSize TTRP::ClientSize() const {
 void TTRP::FormShow() {
     const QSize screenSize = screen() ? screen()->geometry().size() : QSize(DesignClientW, DesignClientH);
     const layout::Placement p =
-        layout::FirstPlacement(settings_.WindowWidthCfg, settings_.WindowHeightCfg, settings_.WindowLeftCfg,
-                               settings_.WindowTopCfg, screenSize, QSize(DesignClientW, DesignClientH));
+        layout::FirstPlacement(config_.WindowWidthCfg, config_.WindowHeightCfg, config_.WindowLeftCfg,
+                               config_.WindowTopCfg, screenSize, QSize(DesignClientW, DesignClientH));
     // The client area is what is placed; the menu bar sits above it inside the window.
     resize(std::max(p.width, MinimumWidth), p.height + menuBar()->sizeHint().height());
     move(p.left, p.top);
@@ -41,7 +41,7 @@ void TTRP::FormResize() {
 
 void TTRP::FontMagnify(bool all) {
     if (designClientWidth_ == 0 || designClientHeight_ == 0) return;
-    const int magnification = settings_.FontMagnification;
+    const int magnification = config_.FontMagnification;
     const int m1 = (all || MenuItem(QStringLiteral("MMAGAF"))->isChecked()) ? magnification : 100;
     const QSize client = ClientSize();
     const QSize designClient(designClientWidth_, designClientHeight_);
@@ -59,7 +59,7 @@ void TTRP::FontMagnify(bool all) {
 }
 
 void TTRP::MFONTMAGNClick(QAction* item) {
-    settings_.FontMagnification = item->data().toInt();
+    config_.FontMagnification = item->data().toInt();
     SaveConfig();
     FontMagnify(false);
 }
@@ -73,10 +73,10 @@ void TTRP::ApplyLedColour(const QString& name) {
     const layout::LedColours colours = layout::LedColoursFor(name);
     LedDimColor = colours.dim;
     LedLitColor = colours.lit;
-    settings_.LEDColor = colours.name;
+    config_.LEDColor = colours.name;
     for (TDigitText* d : RXDigits) d->SetFontColor(LedLitColor);
     for (TDigitText* d : TXDigits) d->SetFontColor(LedLitColor);
-    Pictures.Load(folders_.ImgDir, settings_.LEDColor);
+    Pictures.Load(folders_.ImgDir, config_.LEDColor);
     const int volume = trx_.CurState.VolumeAtt;
     BVOLDN->Image()->SetPicture(volume >= 99 ? Pictures.ArrowDownOnPic : Pictures.ArrowDownOffPic);
     BVOLUP->Image()->SetPicture(volume <= 0 ? Pictures.ArrowUpOnPic : Pictures.ArrowUpOffPic);

@@ -94,7 +94,8 @@ void TTRP::PowerOn() {
 
     trx_.KeyState = ksNormal;
     EnableAllControls();
-    LoadLastStateAtPowerOn();
+    Files().LoadLastState();
+    Files().CheckOwnF();
     if (MenuItem(QStringLiteral("MCU920"))->isChecked()) {
         trx_.LoadStateFromCU();
         if (takenOver()) return;
@@ -116,7 +117,8 @@ void TTRP::PowerOn() {
     UpdatePanel();
     if (takenOver()) return;
 
-    if (TRPServer && !TRPServer->Listening() && !TRPServer->Listen(ServerHost(), ServerPort()))
+    if (TRPServer && !TRPServer->Listening() &&
+        !TRPServer->Listen(config_.TCPServerHost, config_.TCPServerPort))
         AddMessage(QStringLiteral("TRPserver socket: listen() failed"));
     //% "Ready!"
     AddMessage(qtTrId("skanti.ready"));
@@ -137,9 +139,11 @@ void TTRP::PowerOff(bool closeLink) {
         MSGDblClick();
     }
     link.ClosePort();
-    // 5.
-    SaveConfig();
-    SaveLastStateAtPowerOff();
+    // 5. A power-off that comes before any state was loaded in this run (a DLE in
+    // answer to the very first link opening) keeps the last state file as it is: the
+    // state in memory is not the radio's.
+    ConfigStore().SaveConfig();
+    if (Files().LastStateLoaded) Files().SaveLastState();
     // 6. and 7.
     trx_.RXModeCmd.clear();
     PutRXString(QString());
@@ -162,23 +166,6 @@ void TTRP::PowerOff(bool closeLink) {
     BONOFF->setEnabled(true);
     trx_.KeyState = ksOff;
     link.CmdBusy = false;
-}
-
-void TTRP::LoadLastStateAtPowerOn() {
-    trx_.SetDefaultState();
-    LastStateLoaded = true;
-}
-
-void TTRP::SaveLastStateAtPowerOff() {
-    if (SaveLastStateHook) SaveLastStateHook(*this);
-}
-
-QString TTRP::ServerHost() const {
-    return QStringLiteral("127.0.0.1");
-}
-
-uint16_t TTRP::ServerPort() const {
-    return 4538;
 }
 
 void TTRP::WaitHoldingBusy(double seconds, const QString& text) {

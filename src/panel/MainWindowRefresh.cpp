@@ -373,10 +373,18 @@ void TTRP::SetFlashEnabled(bool on) {
         FLASH->stop();
 }
 
-void TTRP::LightLamp(Lamp lamp) { SetLampLit(lamp == Lamp::SPLOW ? SPLOW : SCUR, true); }
+void TTRP::LightLamp(Lamp lamp) {
+    SetLampLit(lamp == Lamp::SPLOW ? SPLOW : SCUR, true);
+}
 
-void TTRP::SetSpkrBlinkEnabled(bool enabled) { SpkrBlinkEnabled = enabled; }
+void TTRP::SetSpkrBlinkEnabled(bool enabled) {
+    SpkrBlinkEnabled = enabled;
+}
 
-void TTRP::SetMCU920Checked(bool checked) { MenuItem(QStringLiteral("MCU920"))->setChecked(checked); }
+void TTRP::SetMCU920Checked(bool checked) {
+    MenuItem(QStringLiteral("MCU920"))->setChecked(checked);
+}
 
-void TTRP::SetMREREADCONFEnabled(bool enabled) { MenuItem(QStringLiteral("MREREADCONF"))->setEnabled(enabled); }
+void TTRP::SetMREREADCONFEnabled(bool enabled) {
+    MenuItem(QStringLiteral("MREREADCONF"))->setEnabled(enabled);
+}

@@ -31,7 +31,6 @@ ProgramStart StartProgram(QApplication& app, UserDialogs& dialogs) {
         return start;
     }
 
-    PanelSettings settings;
-    start.window = std::make_unique<TTRP>(settings, userFolders, dialogs, versionText);
+    start.window = std::make_unique<TTRP>(userFolders, dialogs, versionText);
     return start;
 }

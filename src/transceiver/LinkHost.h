@@ -6,7 +6,7 @@
 #include <QString>
 
 class LinkHost {
-public:
+  public:
     virtual ~LinkHost() = default;
 
     // Appends text to the message log, one line per line feed, and scrolls to the end.

@@ -7,7 +7,7 @@
 
 struct RadioOptions {
     QString SerialPortName = QStringLiteral("/dev/ttyS0");
-    int SerSpeed = 2400;  // 300 or 2400 baud (M300b / M2400B)
+    int SerSpeed = 2400;     // 300 or 2400 baud (M300b / M2400B)
     int InterCharDelay = 0;  // ms before each character: 0, 2, 5 or 10 (MICDNONE..MICD10)
     bool MSHOWC = false;     // "Show CU commands": trace the traffic in the log
     bool MStatus = false;    // "Status reading": the status poll may run

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         struct stat st {};
         if (lstat(linkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(linkPath.c_str());
         if (symlink(sim.slavePath().c_str(), linkPath.c_str()) != 0) {
-            std::fprintf(stderr, "cusim: cannot create the link %s: %s\n", linkPath.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "cusim: cannot create the link %s: %s\n", linkPath.c_str(),
+                         std::strerror(errno));
             return 1;
         }
     }

@@ -122,9 +122,12 @@ TEST_F(Key, PartsCanCallTheKeysHandlersThemselves) {
 TEST(SupplyKey, CaptionClickRunsThePowerOperationOnce) {
     TestHome home;
     RecordingDialogs dialogs;
-    PanelSettings settings;
-    settings.Radio.SerialPortName = home.path() + QStringLiteral("/no-such-port");
-    TTRP w(settings, startup::Folders(home.path(), BuildDataDir()), dialogs, QStringLiteral("v1"));
+    TConfig settings = DefaultSettings();
+    settings.radio.SerialPortName = home.path() + QStringLiteral("/no-such-port");
+    const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
+    startup::CreateUserFolders(folders);
+    WriteSettingsFile(folders, settings);
+    TTRP w(folders, dialogs, QStringLiteral("v1"));
     w.show();
     QTest::mousePress(w.BONOFF->LCaption(), Qt::LeftButton);
     EXPECT_TRUE(w.BONOFF->BevelLowered());
@@ -133,7 +136,7 @@ TEST(SupplyKey, CaptionClickRunsThePowerOperationOnce) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Error"));
     EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("Can't open serial port ") + settings.Radio.SerialPortName);
+              QStringLiteral("Can't open serial port ") + settings.radio.SerialPortName);
     EXPECT_EQ(w.trx().KeyState, ksOff);
     EXPECT_EQ(w.LogLines(), QStringList({QStringLiteral("Initializing Ravolent...")}));
 

@@ -146,9 +146,9 @@ TEST_F(WindowLayout, MagnificationItemsScaleTheTexts) {
     const int font = keyFont();
     const int digits = digitFont();
     w->MenuItem(QStringLiteral("MMAGAF"))->trigger();  // untick: the digits keep the window's scaling
-    ASSERT_FALSE(w->Settings().MagnifyAllFonts);
+    ASSERT_FALSE(w->Config().MMAGAF);
     w->MenuItem(QStringLiteral("MMAG150"))->trigger();
-    EXPECT_EQ(w->Settings().FontMagnification, 150);
+    EXPECT_EQ(w->Config().FontMagnification, 150);
     EXPECT_EQ(keyFont(), font * 150 / 100);
     EXPECT_EQ(digitFont(), digits) << "digits keep their window-proportional size";
     EXPECT_EQ(saves, 2);
@@ -190,12 +190,15 @@ TEST_F(WindowLayout, ResizeKeepsTheBFOEntryNarrowAndRedisplaysOnlyFrequencies) {
 TEST(WindowPlacement, SavedGeometryIsLimitedToTheScreen) {
     TestHome home;
     RecordingDialogs dialogs;
-    PanelSettings settings;
+    TConfig settings = DefaultSettings();
     settings.WindowWidthCfg = 5000;
     settings.WindowHeightCfg = 0;
     settings.WindowLeftCfg = -20;
     settings.WindowTopCfg = 90;
-    TTRP w(settings, startup::Folders(home.path(), BuildDataDir()), dialogs, QStringLiteral("v1"));
+    const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
+    startup::CreateUserFolders(folders);
+    WriteSettingsFile(folders, settings);
+    TTRP w(folders, dialogs, QStringLiteral("v1"));
     w.show();
     QCoreApplication::processEvents();
     const QSize screen = w.screen()->geometry().size();
@@ -210,7 +213,7 @@ TEST_F(PanelTest, ColourItemsRecolourDigitsMetersArrowsAndPictures) {
     const qint64 oldOff = w->Pictures.LedOffPic.cacheKey();
     w->trx().CurState.VolumeAtt = 0;
     w->MenuItem(QStringLiteral("MRed"))->trigger();
-    EXPECT_EQ(w->Settings().LEDColor, QStringLiteral("red"));
+    EXPECT_EQ(w->Config().LEDColor, QStringLiteral("red"));
     EXPECT_EQ(w->LedLitColor, QColor(255, 0, 0));
     EXPECT_EQ(w->LedDimColor, QColor(128, 0, 0));
     EXPECT_EQ(w->RXDigits[0]->FontColor(), QColor(255, 0, 0));

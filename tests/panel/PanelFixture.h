@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "Config.h"
+#include "ConfigFile.h"
 #include "MainWindow.h"
 #include "StartUp.h"
 #include "UserDialogs.h"
@@ -53,18 +57,56 @@ class TestHome {
     QByteArray previous_;
 };
 
+// The settings of a first run.
+inline TConfig DefaultSettings() {
+    TConfig c;
+    SetDefaultConfig(c);
+    return c;
+}
+
+// Writes the settings as the per-user Config.xml, the window values as they stand (a
+// hand-edited file may hold values the program would never write).
+inline void WriteSettingsFile(const UserFolders& folders, const TConfig& c) {
+    QByteArray doc = ConfigFile::ConfigDocument(c, WindowPlacement{});
+    const auto setValue = [&doc](const char* key, int value) {
+        const QByteArray open = QByteArray("<") + key + ">";
+        const QByteArray close = QByteArray("</") + key + ">";
+        const auto from = doc.indexOf(open) + open.size();
+        doc.replace(from, doc.indexOf(close) - from, QByteArray::number(value));
+    };
+    setValue("MainWindowWidth", c.WindowWidthCfg);
+    setValue("MainWindowHeight", c.WindowHeightCfg);
+    setValue("MainWindowLeft", c.WindowLeftCfg);
+    setValue("MainWindowTop", c.WindowTopCfg);
+    QFile file(folders.ConfigDir + QLatin1String(ConfigFile::ConfigFileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(doc);
+}
+
+// Counts the settings saves of a window from now on.
+inline void CountSaves(TTRP& w, int& saves) {
+    auto after = w.ConfigStore().AfterSave;
+    w.ConfigStore().AfterSave = [&saves, after] {
+        ++saves;
+        if (after) after();
+    };
+}
+
 class PanelTest : public ::testing::Test {
   protected:
-    void SetUp() override { Make(PanelSettings{}); }
+    void SetUp() override { Make(DefaultSettings()); }
 
-    // (Re)creates the window with the settings given.
-    void Make(const PanelSettings& settings) {
+    // (Re)creates the window. With settings, they are written as Config.xml first and
+    // read at start-up; without, there is no settings file (a first run).
+    void Make(const std::optional<TConfig>& settings) {
         w.reset();
         folders = startup::Folders(home.path(), BuildDataDir());
         startup::CreateUserFolders(folders);
-        w = std::make_unique<TTRP>(settings, folders, dialogs, QStringLiteral("v1.23 build 45"));
+        QFile::remove(folders.ConfigDir + QLatin1String(ConfigFile::ConfigFileName));
+        if (settings) WriteSettingsFile(folders, *settings);
+        w = std::make_unique<TTRP>(folders, dialogs, QStringLiteral("v1.23 build 45"));
         w->ExitHook = [this](int status) { exits.push_back(status); };
-        w->SaveConfigHook = [this](TTRP&) { ++saves; };
+        CountSaves(*w, saves);
     }
 
     // The panel as a power-on leaves it, without a port: normal entry state, the

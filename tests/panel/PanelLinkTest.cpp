@@ -1,8 +1,7 @@
 // The panel against the simulated CU 8000: the filter command an idle refresh sends
-// for the mode, the plain power cycle of SUPPLY ON/OFF, and closing the program
-// while the radio is on.
+// for the mode, and closing the program while the radio is on. (Power on and off
+// have tests of their own.)
 
-#include <QPlainTextEdit>
 
 #include "CuSimulator.h"
 #include "PanelFixture.h"
@@ -11,14 +10,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string Opening = "\x01\x02\x18\r\r\r";
 
 class PanelLink : public PanelTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(sim.start()) << sim.error();
-        PanelSettings s;
-        s.Radio.SerialPortName = QString::fromStdString(sim.slavePath());
+        TConfig s = DefaultSettings();
+        s.radio.SerialPortName = QString::fromStdString(sim.slavePath());
         Make(s);
     }
     // The link up and the panel as a power-on leaves it, with the default state.
@@ -90,43 +88,6 @@ TEST_F(PanelLink, RefusedFilterCommandIsReportedAndChangesNothing) {
     EXPECT_FALSE(w->trx().link().CmdBusy);
 }
 
-TEST_F(PanelLink, SupplyKeyPowersOnAndOff) {
-    w->show();
-    w->BONOFF->Click();
-    EXPECT_EQ(cusim::printable(sim.received()), cusim::printable(Opening + "C"))
-        << "the link opening, then the filter of the default mode";
-    EXPECT_EQ(w->trx().KeyState, ksNormal);
-    EXPECT_EQ(w->BONOFF->Caption(), QStringLiteral("SUPPLY\nON/OFF (ON)"));
-    EXPECT_EQ(w->GetRXString(), QStringLiteral("14200.0"));
-    EXPECT_EQ(w->GetTXString(), QStringLiteral("14200.0"));
-    EXPECT_TRUE(lit(w->BUSB));
-    EXPECT_TRUE(lit(w->BINTER));
-    EXPECT_TRUE(w->MSG->isEnabled());
-    EXPECT_EQ(w->LogLines(),
-              QStringList({QStringLiteral("Initializing Ravolent..."), QStringLiteral("Ready!")}));
-    for (const TJButton* k : w->Keys)
-        EXPECT_EQ(k->isEnabled(), k != w->BENTER && k->Tag() == 0) << k->objectName().toStdString();
-    w->grab().save(qEnvironmentVariable("RAVOLENT_BINARY_DIR") + QStringLiteral("/panel-on-simulator.png"));
-
-    sim.clearRecord();
-    w->BONOFF->Click();
-    EXPECT_EQ(cusim::printable(sim.received()), cusim::printable("\x10")) << "one DLE ends the link";
-    EXPECT_FALSE(w->trx().link().PortOpen());
-    EXPECT_EQ(w->trx().KeyState, ksOff);
-    EXPECT_TRUE(w->LogLines().isEmpty()) << "the key clears the log";
-    EXPECT_FALSE(w->MSG->isEnabled());
-    EXPECT_EQ(saves, 1) << "power off saves the settings";
-    EXPECT_EQ(w->BONOFF->Caption(), QStringLiteral("SUPPLY\nON/OFF(OFF)"));
-    for (const TJButton* k : w->Keys) EXPECT_EQ(k->isEnabled(), k == w->BONOFF);
-    EXPECT_TRUE(w->GetRXString().isEmpty());
-
-    // And on again: the same port, the link opened anew.
-    sim.clearRecord();
-    w->BONOFF->Click();
-    EXPECT_EQ(cusim::printable(sim.received()), cusim::printable(Opening + "C"));
-    EXPECT_EQ(sim.linkOpenings(), 2);
-}
-
 TEST_F(PanelLink, ClosingWhileOnEndsTheLinkAndClosesThePort) {
     connect();
     dialogs.answer = UserDialogs::Answer::Yes;
@@ -134,7 +95,8 @@ TEST_F(PanelLink, ClosingWhileOnEndsTheLinkAndClosesThePort) {
     EXPECT_EQ(cusim::printable(sim.received()), cusim::printable("\x10"));
     EXPECT_FALSE(w->trx().link().PortOpen());
     EXPECT_EQ(exits, std::vector<int>{0});
-    EXPECT_EQ(saves, 0) << "no power-off sequence: the settings were not read, nothing is saved";
+    EXPECT_EQ(saves, 1) << "the settings that were read are saved";
+    EXPECT_FALSE(QFile::exists(w->Files().LastStatePath())) << "no power-on loaded the last state";
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(PanelTest, EnableAllControlsTickedFreezesTheKeys) {
     w->trx().CurState.TXOn = false;
     w->DisableAllButtons();
     w->MenuItem(QStringLiteral("MENALL"))->trigger();
-    ASSERT_TRUE(w->Settings().EnableAllCmds) << "the check mark reaches the settings";
+    ASSERT_TRUE(w->Config().MENALL) << "the check mark reaches the settings";
     EXPECT_EQ(saves, 1);
     for (const TJButton* k : w->Keys)
         EXPECT_EQ(k->isEnabled(), k != w->BTRANS) << k->objectName().toStdString();
@@ -219,7 +219,7 @@ TEST_F(Lights, AreKeptForChannelsUnknownCodesAndTheAGCWhileTransmitting) {
 
 TEST_F(Lights, StatusLampsAndMeters) {
     w->MenuItem(QStringLiteral("MStatus"))->trigger();
-    ASSERT_TRUE(w->Settings().Radio.MStatus);
+    ASSERT_TRUE(w->Config().radio.MStatus);
     w->HighSWR = true;
     w->PowerReduced = true;
     w->RemoteClients = 2;

@@ -42,7 +42,11 @@ TEST_F(SmokeTest, ProgramShowsItsPanel) {
     ASSERT_TRUE(number.contains('\n')) << "the X server did not start";
     const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 
+    // A user who has run the program before: settings are there, no first-run notice.
     TestHome home;
+    const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
+    startup::CreateUserFolders(folders);
+    WriteSettingsFile(folders, DefaultSettings());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -130,7 +130,9 @@ TEST_P(Installation, AFailedCheckEndsTheProgramWithStatusOne) {
         << "the folders stay";
     if (!*GetParam().message) {
         ASSERT_NE(start.window, nullptr);
-        EXPECT_TRUE(dialogs.messages.empty());
+        // A first run's only box is the settings notice.
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Config file not found")));
         return;
     }
     EXPECT_EQ(start.window, nullptr);
@@ -173,6 +175,9 @@ TEST(InstallationFolders, TheFileChecksReplaceTheFolderMessages) {
 
 TEST(StartUp, PowerOffLookAndCaption) {
     TestHome home;
+    const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
+    startup::CreateUserFolders(folders);
+    WriteSettingsFile(folders, DefaultSettings());
     const QByteArray saved = qgetenv("RAVOLENT_DATA_DIR");
     qputenv("RAVOLENT_DATA_DIR", BuildDataDir().toLocal8Bit());
     RecordingDialogs dialogs;
@@ -228,14 +233,14 @@ TEST_F(PanelTest, SettingsSetTheCheckMarksAndThePortItem) {
         const char* ticked;
     } ports[] = {{"/dev/ttyS0", "Mttys0"}, {"/dev/ttyS1", "Mttys1"}, {"/dev/ttyUSB0", "MCustom"}};
     for (const auto& p : ports) {
-        PanelSettings s;
-        s.Radio.SerialPortName = QString::fromLatin1(p.port);
-        s.Radio.SerSpeed = 300;
-        s.Radio.InterCharDelay = 5;
-        s.Radio.Transceiver = 2;
+        TConfig s = DefaultSettings();
+        s.radio.SerialPortName = QString::fromLatin1(p.port);
+        s.radio.SerSpeed = 300;
+        s.radio.InterCharDelay = 5;
+        s.radio.Transceiver = 2;
         s.LEDColor = QStringLiteral("green");
         s.FontMagnification = 160;  // no such item: 100
-        s.EnableAllCmds = true;
+        s.MENALL = true;
         Make(s);
         for (const char* item : {"Mttys0", "Mttys1", "MCustom"})
             EXPECT_EQ(w->MenuItem(QString::fromLatin1(item))->isChecked(),
@@ -247,7 +252,7 @@ TEST_F(PanelTest, SettingsSetTheCheckMarksAndThePortItem) {
         EXPECT_TRUE(w->MenuItem(QStringLiteral("MGreen"))->isChecked());
         EXPECT_TRUE(w->MenuItem(QStringLiteral("MMAG100"))->isChecked());
         EXPECT_TRUE(w->MenuItem(QStringLiteral("MENALL"))->isChecked());
-        EXPECT_EQ(w->Settings().FontMagnification, 100);
+        EXPECT_EQ(w->Config().FontMagnification, 100);
         EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - ") + QLatin1String(p.port) +
                                               QStringLiteral(" / 300")));
     }
@@ -256,19 +261,19 @@ TEST_F(PanelTest, SettingsSetTheCheckMarksAndThePortItem) {
     // The items that only store a setting save it; the caption follows.
     w->MenuItem(QStringLiteral("Mttys1"))->trigger();
     w->MenuItem(QStringLiteral("M2400B"))->trigger();
-    EXPECT_EQ(w->Settings().Radio.SerialPortName, QStringLiteral("/dev/ttyS1"));
-    EXPECT_EQ(w->Settings().Radio.SerSpeed, 2400);
+    EXPECT_EQ(w->Config().radio.SerialPortName, QStringLiteral("/dev/ttyS1"));
+    EXPECT_EQ(w->Config().radio.SerSpeed, 2400);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - /dev/ttyS1 / 2400")));
     w->MenuItem(QStringLiteral("MICD10"))->trigger();
     w->MenuItem(QStringLiteral("MSHOWC"))->trigger();
     EXPECT_EQ(saves, 2) << "the delay and the trace wait for the next save";
-    EXPECT_EQ(w->Settings().Radio.InterCharDelay, 10);
-    EXPECT_TRUE(w->Settings().Radio.MSHOWC);
+    EXPECT_EQ(w->Config().radio.InterCharDelay, 10);
+    EXPECT_TRUE(w->Config().radio.MSHOWC);
     w->MenuItem(QStringLiteral("MALWLP"))->trigger();
     w->MenuItem(QStringLiteral("MDISU"))->trigger();
     EXPECT_EQ(saves, 4);
-    EXPECT_TRUE(w->Settings().Radio.MALWLP);
-    EXPECT_EQ(w->Settings().Radio.Transceiver, 0);
+    EXPECT_TRUE(w->Config().radio.MALWLP);
+    EXPECT_EQ(w->Config().radio.Transceiver, 0);
 }
 
 // ---- Leaving the program
@@ -291,26 +296,30 @@ TEST_F(PanelTest, ExitAsksAndNoKeepsEverything) {
 }
 
 TEST_F(PanelTest, ExitConfirmedSavesWhatWasLoadedAndEndsWithStatusZero) {
-    int lastStates = 0;
-    w->SaveLastStateHook = [&](TTRP&) { ++lastStates; };
+    // A first run: no settings file was read, no power-on loaded the last state.
+    Make(std::nullopt);
+    const QString lastState = w->Files().LastStatePath();
     dialogs.answer = UserDialogs::Answer::Yes;
     w->MExitClick();
     EXPECT_EQ(exits, std::vector<int>{0});
     EXPECT_EQ(saves, 0) << "settings that were not read are not written";
-    EXPECT_EQ(lastStates, 0) << "no power-on loaded the last state";
+    EXPECT_FALSE(QFile::exists(lastState)) << "no power-on loaded the last state";
     EXPECT_TRUE(w->Pictures.LedOnPic.isNull()) << "the pictures are released";
 
-    PanelSettings loaded;
-    loaded.ConfigLoaded = true;
-    Make(loaded);
-    w->SaveLastStateHook = [&](TTRP&) { ++lastStates; };
-    w->LastStateLoaded = true;
+    Make(DefaultSettings());
+    ASSERT_TRUE(w->Config().ConfigLoaded);
+    w->Files().LastStateLoaded = true;
+    w->trx().SetDefaultState();
     w->MenuItem(QStringLiteral("MStatus"))->setChecked(true);  // as a power-on and the item would leave it
     w->TStatus->start();
     w->MExitClick();
     EXPECT_EQ(exits, (std::vector<int>{0, 0}));
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(lastStates, 1);
+    QFile saved(lastState);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const RadioStateImage expected = encodeRadioState(w->trx().CurState);
+    EXPECT_EQ(bytes, QByteArray(reinterpret_cast<const char*>(expected.data()), int(expected.size())));
     EXPECT_FALSE(w->TStatus->isActive()) << "status polling stops first";
     EXPECT_TRUE(w->close()) << "after the close-down the window may close";
 }
