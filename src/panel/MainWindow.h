@@ -273,7 +273,7 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     int designClientHeight_ = 0;
     bool shown_ = false;
     bool closing_ = false;
-    unsigned powerOns_ = 0;  // power-ons started in this run (a nested one shows as a change)
+    unsigned powerChanges_ = 0;  // power-ons and power-offs started in this run
     bool logHasLines_ = false;
     std::array<std::unique_ptr<TJButton>, 3> spareKeys_;
     QHash<QString, QAction*> menuItems_;

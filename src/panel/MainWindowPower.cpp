@@ -5,9 +5,10 @@
 //
 // Power on and off are re-entered: the link's reconnection after a DLE runs a whole
 // power cycle from inside the send that met the DLE, which may itself be part of a
-// power-on. A power-on therefore notes whether another power-on ran inside one of its
-// own steps; that one has brought the radio up (or ended the program), and the outer
-// one stops where it is.
+// power-on; and SUPPLY ON/OFF may be pressed in the events a power-on processes. A
+// power-on therefore notes whether the radio was powered off or on inside one of its
+// own steps; what ran there has brought the radio up, let it go or ended the program,
+// and the outer power-on stops where it is.
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -49,10 +50,11 @@ void TTRP::BONOFFClick(bool closeLink) {
 
 void TTRP::PowerOn() {
     CuLink& link = trx_.link();
-    const unsigned thisPowerOn = ++powerOns_;
-    // True when a reconnection inside the last step ran a power-on of its own, or the
+    const unsigned thisPowerOn = ++powerChanges_;
+    // True when the radio was powered off or on again inside the last step (by a
+    // reconnection, or by SUPPLY ON/OFF from the events processed there), or the
     // program is closing: the rest is not this power-on's business any more.
-    const auto takenOver = [&] { return closing_ || powerOns_ != thisPowerOn; };
+    const auto takenOver = [&] { return closing_ || powerChanges_ != thisPowerOn; };
 
     // A link that cannot be opened asks whether to try again; Yes runs the whole
     // power-on again (a loop, so that a unit that stays silent does not grow the stack).
@@ -61,6 +63,7 @@ void TTRP::PowerOn() {
         //% "Initializing Ravolent..."
         AddMessage(qtTrId("skanti.initprogram"));
         RunGUI();
+        if (takenOver()) return;
         MenuItem(QStringLiteral("MCU920"))->setEnabled(true);
         BONOFF->SetCaption(QStringLiteral("SUPPLY\nON/OFF (ON)"));
         link.CmdBusy = false;
@@ -79,7 +82,8 @@ void TTRP::PowerOn() {
         link.SetLine();
 
         if (link.OpenRemote()) break;
-        // A DLE during the opening rebuilt the link by a power cycle of its own.
+        // A DLE during the opening rebuilt the link by a power cycle of its own, or the
+        // user switched off meanwhile.
         if (takenOver()) return;
         link.ClosePort();
         //% "Failed to initialize communications.\nRetry?"
@@ -126,6 +130,7 @@ void TTRP::PowerOn() {
 
 void TTRP::PowerOff(bool closeLink) {
     CuLink& link = trx_.link();
+    ++powerChanges_;
     // 1. and 2.
     BONOFF->SetCaption(QStringLiteral("SUPPLY\nON/OFF(OFF)"));
     BONOFF->SetColor(layout::FromBgr(OffColour));

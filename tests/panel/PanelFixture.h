@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,13 +28,21 @@ struct RecordingDialogs : UserDialogs {
     std::vector<Shown> messages;
     std::vector<Shown> questions;
     Answer answer = Answer::No;
+    std::deque<Answer> answers;       // given in turn first; then `answer`
+    std::function<void()> onAsk;      // runs while a question is open
+    std::function<void()> onMessage;  // runs while a message is shown
 
     void ShowMessage(const QString& title, const QString& text, Icon icon) override {
         messages.push_back({title, text, icon});
+        if (onMessage) onMessage();
     }
     Answer AskYesNo(const QString& title, const QString& text, Icon icon) override {
         questions.push_back({title, text, icon});
-        return answer;
+        if (onAsk) onAsk();
+        if (answers.empty()) return answer;
+        const Answer next = answers.front();
+        answers.pop_front();
+        return next;
     }
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {

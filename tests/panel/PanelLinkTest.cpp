@@ -2,14 +2,12 @@
 // for the mode, and closing the program while the radio is on. (Power on and off
 // have tests of their own.)
 
-
 #include "CuSimulator.h"
 #include "PanelFixture.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
 
 class PanelLink : public PanelTest {
   protected:
