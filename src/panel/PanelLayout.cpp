@@ -1,5 +1,7 @@
 #include "PanelLayout.h"
 
+#include "Config.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -75,9 +77,10 @@ QColor FromBgr(unsigned value) {
 }
 
 LedColours LedColoursFor(const QString& name) {
-    if (name == QLatin1String("red")) return {name, FromBgr(0x000080), FromBgr(0x0000FF)};
-    if (name == QLatin1String("green")) return {name, FromBgr(0x008000), FromBgr(0x00FF00)};
-    return {QStringLiteral("yellow"), FromBgr(0x008080), FromBgr(0x00FFFF)};
+    // The colour table is the settings' own; any other name is yellow.
+    const LightColours pair = LightColoursFor(name);
+    const bool known = name == QLatin1String("red") || name == QLatin1String("green");
+    return {known ? name : QStringLiteral("yellow"), FromBgr(pair.dim), FromBgr(pair.lit)};
 }
 
 }  // namespace layout
