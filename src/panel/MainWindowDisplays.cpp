@@ -145,53 +145,11 @@ void TTRP::MSGDblClick() {
 // ---- Timers
 
 void TTRP::SMTimer() {
-    SetSmeter(SMeterLevel);
-    SetPmeter(PMeterLevel);
-    SMLabel->setText(display::SignalCaption(SMeterLevel));
-    PMLabel->setText(display::PowerCaption(PMeterLevel));
-    if (StatusEvents.isEmpty()) return;
-    const QString events = StatusEvents;
-    StatusEvents.clear();
-    for (const QChar c : events) {
-        switch (c.unicode()) {
-            case '>':
-                //% "Status: got >"
-                AddMessage(qtTrId("skanti.gotgreater"));
-                break;
-            case 'u':
-                //% "ATU8000 tuning successful."
-                AddMessage(qtTrId("skanti.tuningsuccess"));
-                break;
-            case 'v':
-                //% "ATU8000 tuning erroneous."
-                AddMessage(qtTrId("skanti.tuningerror"));
-                break;
-            case 'w':
-                //% "SWR < 4."
-                AddMessage(qtTrId("skanti.swrless4"));
-                HighSWR = false;
-                PowerReduced = false;
-                break;
-            case 'x':
-                //% "SWR > 4."
-                AddMessage(qtTrId("skanti.swrgreat4"));
-                HighSWR = true;
-                break;
-            case 'y':
-                //% "Power normal."
-                AddMessage(qtTrId("skanti.pownormal"));
-                PowerReduced = false;
-                break;
-            case 'z':
-                //% "Power reduced."
-                AddMessage(qtTrId("skanti.powreduced"));
-                PowerReduced = true;
-                break;
-            default:
-                break;
-        }
-    }
-    UpdatePanel();
+    SetSmeter(ops_.SMeterLevel);
+    SetPmeter(ops_.PMeterLevel);
+    SMLabel->setText(display::SignalCaption(ops_.SMeterLevel));
+    PMLabel->setText(display::PowerCaption(ops_.PMeterLevel));
+    ops_.ReportStatusEvents();
 }
 
 void TTRP::ClockTimer() {

@@ -377,7 +377,6 @@ void TTRP::BuildPanel() {
     Clock = makeTimer("Clock", 500);
     SM = makeTimer("SM", 250);
     TStatus = makeTimer("TStatus", 500);
-    FLSP_RCMD = makeTimer("FLSP_RCMD", 500);
 }
 
 QAction* TTRP::addItem(QMenu* menu, const char* name, const QString& caption, bool checkable,

@@ -41,9 +41,18 @@ QString receivedMessage(const QString& what) {
 
 }  // namespace
 
+CmdBusyScope::CmdBusyScope(CuLink& link) : link_(link) {
+    link_.CmdBusy = true;
+}
+
+CmdBusyScope::~CmdBusyScope() {
+    link_.CmdBusy = false;
+}
+
 CuLink::CuLink(LinkHost& host, const RadioOptions& options) : host_(host), options_(options) {}
 
 bool CuLink::OpenPort() {
+    ++generation_;
     return port_.open(options_.SerialPortName.toStdString());
 }
 
@@ -52,7 +61,17 @@ bool CuLink::SetLine() {
 }
 
 void CuLink::ClosePort() {
+    ++generation_;
     port_.close();
+}
+
+bool CuLink::GoesOn(unsigned& generation) const {
+    if (generation == generation_) return true;
+    if (Reconnected && reconnectedGeneration_ == generation_) {
+        generation = generation_;
+        return true;
+    }
+    return false;
 }
 
 bool CuLink::OpenRemote() {
@@ -93,16 +112,18 @@ class InFlight {
 
 }  // namespace
 
-bool CuLink::SendCommand(std::string_view command, std::string_view argument) {
+SendResult CuLink::SendCommand(std::string_view command, std::string_view argument) {
     // One exchange at a time on the wire: a send started from an event handler that
     // runs inside another exchange's log output must not put its bytes in between.
-    if (inFlight_) return false;
+    lastRefused_ = inFlight_;
+    if (inFlight_) return SendResult::Outcome::Refused;
 
+    reconnectedGeneration_ = 0;
     StatusOn = false;
     Reconnected = false;
     if (shutDown_) {
         Reconnected = true;
-        return false;
+        return SendResult::Outcome::Failed;
     }
     std::string text;
     text.reserve(command.size() + argument.size());
@@ -122,13 +143,13 @@ bool CuLink::SendCommand(std::string_view command, std::string_view argument) {
             if (options_.InterCharDelay > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(options_.InterCharDelay));
             // A character that was not taken ends the send at once; StatusOn stays false.
-            if (sendCharacter(static_cast<uint8_t>(c)) != Sent::Taken) return false;
+            if (sendCharacter(static_cast<uint8_t>(c)) != Sent::Taken) return SendResult::Outcome::Failed;
         }
         result = true;
     }
 
     if (options_.MStatus) StatusOn = true;
-    return result;
+    return result ? SendResult::Outcome::Taken : SendResult::Outcome::Failed;
 }
 
 CuLink::Sent CuLink::sendCharacter(uint8_t c) {
@@ -188,22 +209,31 @@ void CuLink::reconnect() {
     }
     //% "DLE received, attempting CU reconnection."
     host_.AddMessage(qtTrId("skanti.dlerec"));
+    const unsigned before = generation_;
+    reconnecting_ = true;
     WaitTimeSecs(ReconnectPause.count() / 1000.0, QString(), true);
     CmdBusy = false;
     // The power cycle's own sends must go out (the send that met the DLE ends when
     // this returns).
     inFlight_ = false;
-    reconnecting_ = true;
-    host_.BONOFFClick(false);
-    host_.BONOFFClick(true);
+    // Powered off (or on again) by the user meanwhile, or closing: the user's choice
+    // stands, nothing is rebuilt.
+    if (generation_ != before || shutDown_) {
+        reconnecting_ = false;
+        return;
+    }
+    host_.PowerOff(false);
+    host_.PowerOn();
     reconnecting_ = false;
     Reconnected = true;
+    reconnectedGeneration_ = generation_;
 }
 
 std::string CuLink::GetReply(std::string& reply, int count, std::chrono::milliseconds timeout) {
     reply.clear();
     // Pulls in the middle of another exchange would mix with its bytes: refused, and
     // CmdBusy is left to the exchange that holds the line.
+    lastRefused_ = inFlight_;
     if (inFlight_) return reply;
     if (shutDown_) {
         CmdBusy = false;

@@ -128,8 +128,8 @@ TEST_F(Displays, PutAndGetTexts) {
 }
 
 TEST_F(Displays, MetersAndStatusEvents) {
-    w->SMeterLevel = 16;
-    w->PMeterLevel = 7;
+    w->Ops().SMeterLevel = 16;
+    w->Ops().PMeterLevel = 7;
     w->SMTimer();
     for (int i = 1; i <= 20; ++i) {
         EXPECT_EQ(w->SMShapes[i]->isHidden(), i > 16) << i;
@@ -139,19 +139,19 @@ TEST_F(Displays, MetersAndStatusEvents) {
     EXPECT_EQ(w->PMLabel->text(), QStringLiteral("7 of 20 (35%)"));
     EXPECT_TRUE(w->LogLines().isEmpty()) << "no events, no lines";
 
-    w->SMeterLevel = 99;  // out of range: all bars, no fault
-    w->StatusEvents = QStringLiteral("xqz");
+    w->Ops().SMeterLevel = 99;  // out of range: all bars, no fault
+    w->Ops().StatusEvents = QStringLiteral("xqz");
     w->SMTimer();
     EXPECT_FALSE(w->SMShapes[20]->isHidden());
     EXPECT_EQ(w->LogLines(), QStringList({QStringLiteral("SWR > 4."), QStringLiteral("Power reduced.")}));
-    EXPECT_TRUE(w->HighSWR);
-    EXPECT_TRUE(w->PowerReduced);
-    EXPECT_TRUE(w->StatusEvents.isEmpty());
+    EXPECT_TRUE(w->Ops().HighSWR);
+    EXPECT_TRUE(w->Ops().PowerReduced);
+    EXPECT_TRUE(w->Ops().StatusEvents.isEmpty());
 
-    w->StatusEvents = QStringLiteral("w>uvy");
+    w->Ops().StatusEvents = QStringLiteral("w>uvy");
     w->SMTimer();
-    EXPECT_FALSE(w->HighSWR);
-    EXPECT_FALSE(w->PowerReduced);
+    EXPECT_FALSE(w->Ops().HighSWR);
+    EXPECT_FALSE(w->Ops().PowerReduced);
     EXPECT_EQ(w->LogLines().mid(2),
               QStringList({QStringLiteral("SWR < 4."), QStringLiteral("Status: got >"),
                            QStringLiteral("ATU8000 tuning successful."),

@@ -198,7 +198,8 @@ TEST(WindowPlacement, SavedGeometryIsLimitedToTheScreen) {
     const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
     startup::CreateUserFolders(folders);
     WriteSettingsFile(folders, settings);
-    TTRP w(folders, dialogs, QStringLiteral("v1"));
+    RadioProgram program(folders, dialogs);
+    TTRP w(program, folders, dialogs, QStringLiteral("v1"));
     w.show();
     QCoreApplication::processEvents();
     const QSize screen = w.screen()->geometry().size();

@@ -114,7 +114,8 @@ class PanelTest : public ::testing::Test {
         startup::CreateUserFolders(folders);
         QFile::remove(folders.ConfigDir + QLatin1String(ConfigFile::ConfigFileName));
         if (settings) WriteSettingsFile(folders, *settings);
-        w = std::make_unique<TTRP>(folders, dialogs, QStringLiteral("v1.23 build 45"));
+        program = std::make_unique<RadioProgram>(folders, dialogs);
+        w = std::make_unique<TTRP>(*program, folders, dialogs, QStringLiteral("v1.23 build 45"));
         w->ExitHook = [this](int status) { exits.push_back(status); };
         CountSaves(*w, saves);
     }
@@ -135,6 +136,7 @@ class PanelTest : public ::testing::Test {
     TestHome home;
     RecordingDialogs dialogs;
     UserFolders folders;
+    std::unique_ptr<RadioProgram> program;
     std::unique_ptr<TTRP> w;
     std::vector<int> exits;
     int saves = 0;
