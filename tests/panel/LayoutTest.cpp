@@ -103,11 +103,7 @@ class WindowLayout : public PanelTest {
         w->show();
         QCoreApplication::processEvents();
     }
-    void resizeClient(int width, int height) {
-        w->resize(width, height + (w->height() - w->ClientSize().height()));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(w->ClientSize(), QSize(width, height));
-    }
+    void resizeClient(int width, int height) { ResizeClient(*w, width, height); }
     static int fontOf(const QWidget* wdg) { return wdg->font().pixelSize(); }
     int keyFont() const { return fontOf(w->BUSB->LCaption()); }
     int digitFont() const { return fontOf(w->RXDigits[0]); }
