@@ -21,6 +21,7 @@
 #include "JButton.h"
 #include "LightPictures.h"
 #include "LinkHost.h"
+#include "MessageLog.h"
 #include "PanelView.h"
 #include "RemoteServer.h"
 #include "Shape.h"
@@ -210,7 +211,7 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     QFrame *SMGroupBox, *PMGroupBox;
     QLabel *SMLabel, *PMLabel, *LBSIG, *LBPWR, *LRP1, *LRP2;
     std::vector<QWidget*> LampCaptions;  // the captions of SPLOW and SCUR, shown with them
-    QPlainTextEdit* MSG;
+    TMessageLog* MSG;
 
     QTimer *FLASH, *Clock, *SM, *TStatus, *FLSP_RCMD;
 
@@ -274,7 +275,6 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     bool shown_ = false;
     bool closing_ = false;
     unsigned powerChanges_ = 0;  // power-ons and power-offs started in this run
-    bool logHasLines_ = false;
     std::array<std::unique_ptr<TJButton>, 3> spareKeys_;
     QHash<QString, QAction*> menuItems_;
 };

@@ -296,4 +296,44 @@ TEST_F(Displays, MessageLog) {
     EXPECT_EQ(w->LogLines(), QStringList({QStringLiteral("after")}));
 }
 
+TEST_F(Displays, MessageLogKeepsTheNewestLinesAndItsLineNumbers) {
+    const int cap = TMessageLog::MaxLines;
+    w->AddMessage(QStringLiteral("before the clear"));
+    w->MSGDblClick();
+    for (int i = 0; i < cap - 2; ++i) w->AddMessage(QStringLiteral("line %1").arg(i));
+    const int wait = w->AppendLogLines(QStringLiteral("Please wait"));
+    EXPECT_EQ(wait, cap - 2);
+    w->AppendToLogLine(wait, QStringLiteral("."));
+    EXPECT_EQ(w->LogLines().size(), cap - 1);
+
+    // One message of 300 lines goes 299 lines past the limit: the oldest 299 go.
+    QStringList more;
+    for (int i = 0; i < 300; ++i) more << QStringLiteral("more %1").arg(i);
+    const int last = w->AppendLogLines(more.join(QLatin1Char('\n')));
+    EXPECT_EQ(last, cap - 1 + 300 - 1) << "lines keep counting past the limit";
+    w->AppendToLogLine(wait, QStringLiteral("."));
+    QStringList lines = w->LogLines();
+    ASSERT_EQ(lines.size(), cap);
+    EXPECT_EQ(lines.front(), QStringLiteral("line 299"));
+    EXPECT_EQ(lines.at(cap - 2 - 299), QStringLiteral("Please wait..")) << "the dot found its line";
+    EXPECT_EQ(lines.back(), QStringLiteral("more 299"));
+
+    // The last line returned keeps its dots while the lines before it are dropped.
+    w->AddMessage(QStringLiteral("after"));
+    w->AppendToLogLine(last, QStringLiteral("."));
+    lines = w->LogLines();
+    EXPECT_EQ(lines.front(), QStringLiteral("line 300"));
+    EXPECT_EQ(lines.at(cap - 2), QStringLiteral("more 299."));
+    EXPECT_EQ(lines.back(), QStringLiteral("after"));
+
+    // Once its line has been dropped, a dot goes nowhere.
+    for (int i = 0; i < cap; ++i) w->AddMessage(QStringLiteral("flood %1").arg(i));
+    w->AppendToLogLine(wait, QStringLiteral("!"));
+    lines = w->LogLines();
+    ASSERT_EQ(lines.size(), cap);
+    EXPECT_EQ(lines.front(), QStringLiteral("flood 0"));
+    EXPECT_EQ(lines.back(), QStringLiteral("flood %1").arg(cap - 1));
+    EXPECT_FALSE(lines.join(QString()).contains(QLatin1Char('!')));
+}
+
 }  // namespace
