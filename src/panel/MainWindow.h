@@ -21,6 +21,7 @@
 #include "DigitText.h"
 #include "JButton.h"
 #include "LightPictures.h"
+#include "MessageLog.h"
 #include "PanelDisplay.h"
 #include "RadioProgram.h"
 #include "RemoteServer.h"
@@ -194,7 +195,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     QFrame *SMGroupBox, *PMGroupBox;
     QLabel *SMLabel, *PMLabel, *LBSIG, *LBPWR, *LRP1, *LRP2;
     std::vector<QWidget*> LampCaptions;  // the captions of SPLOW and SCUR, shown with them
-    QPlainTextEdit* MSG;
+    TMessageLog* MSG;
 
     QTimer *FLASH, *Clock, *SM, *TStatus;
     // The key of the window definition for each panel key, and back.
@@ -255,7 +256,6 @@ class TTRP : public QMainWindow, public PanelDisplay {
     int designClientHeight_ = 0;
     bool shown_ = false;
     bool closing_ = false;
-    bool logHasLines_ = false;
     std::array<std::unique_ptr<TJButton>, 3> spareKeys_;
     QHash<QString, QAction*> menuItems_;
 };
