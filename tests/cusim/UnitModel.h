@@ -65,7 +65,8 @@
 //   "ee"                 resumes the scan; "e" alone (the 3 s repeat) changes nothing
 //   CR                   ENTER: ends filling the scan buffer, else stops a scan
 //   "$"                  starts filling the scan buffer (emptied first)
-//   "%" / "%" CR         advances the scan-buffer pointer (RX and TX take the next
+//   "%" / "%" CR         advances the scan-buffer pointer (RX and TX take the pair at
+//                        the pointer, which then moves on; after a reset: the first
 //                        pair) / resets it
 //   "f" hhmm CR          clock; "f:" hhmm CR wake-up time; "f<" shows it; "f" CR dormant
 //   "{" n CR             option register := n (reply "279" CR: 8 digits); "|" n CR
