@@ -260,12 +260,13 @@ struct CuSimulator::Impl {
         if (commandText.size() > MaxCommandText) commandText.erase(0, commandText.size() - MaxCommandText);
 
         const bool wasOpen = linkOpen;
+        const int openingsBefore = openings;
         const bool opening = trackOpening(b);
         Answer a = nextAnswer();
         if (requireOpenLink && !wasOpen && !opening) return;  // not in remote control: ignored
         if (a.echo) a.bytes = std::string(1, static_cast<char>(b));
         emit(a.bytes, at, a.delay);
-        if (linkOpen && !wasOpen) {
+        if (openings != openingsBefore) {
             model.cancelCommand();  // a fresh link starts with no half-keyed command
         } else if (!opening && b != DLE && takes(a)) {
             model.takeCommandCharacter(static_cast<char>(b));

@@ -140,9 +140,11 @@ TEST_F(SimulatorTest, AnExplicitStateReplyWinsOverTheSettings) {
     EXPECT_EQ(readState(), "*Y14200014200004F221500000>");
 }
 
-TEST_F(SimulatorTest, ADroppedLinkDropsTheHalfKeyedCommand) {
+TEST_F(SimulatorTest, ClosingOrOpeningTheLinkDropsTheHalfKeyedCommand) {
     send("y4");
     EXPECT_EQ(exchange(cusim::DLE), cusim::ACK);
+    send("y4");
+    send("\x01\x02\x18\r\r\r");  // the opening's CRs do not close the volume
     send("X");
     EXPECT_EQ(sim->model().volumeAtt, 80);
     EXPECT_EQ(sim->model().commandLog, std::vector<std::string>{"X"});

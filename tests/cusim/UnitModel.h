@@ -184,7 +184,7 @@ struct UnitModel {
     bool discardingCommand = false;                    // the rest of a refused entry, up to CR
     std::vector<std::string> commandLog;               // carried out, oldest first
     std::vector<std::string> refusedCommands;          // not taken, oldest first
-    static constexpr std::size_t MaxLogLength = 2000;  // both logs keep the newest
+    static constexpr std::size_t MaxLogLength = 2000;  // each log keeps at least the newest
 
     // --- Replies ---
     // Framed replies, "*" ... ">". The CU version carries "-92" (firmware 92.0).
