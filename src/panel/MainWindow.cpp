@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "CuCommands.h"
 #include "DisplayFormat.h"
 #include "OptionItems.h"
 #include "PanelLayout.h"
