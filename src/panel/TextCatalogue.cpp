@@ -220,19 +220,6 @@ namespace {
     QT_TRID_NOOP("uparse.senthamlibcmds"),
     //% "Recv: %s %s %s from port %d"
     QT_TRID_NOOP("uparse.recvhamlibcmds"),
-    // umanager
-    //% "Are you sure?"
-    QT_TRID_NOOP("umanager.areusure"),
-    //% "Delete file '"
-    QT_TRID_NOOP("umanager.delefile"),
-    // ucopy
-    //% "%s - (copy %d)"
-    QT_TRID_NOOP("ucopy.copynamest"),
-    //% "Copy failed"
-    QT_TRID_NOOP("ucopy.copyfailed"),
-    // urename
-    //% "Rename failed"
-    QT_TRID_NOOP("urename.renamefailed"),
     // utcp
     //% "Invalid syntax, use address:port"
     QT_TRID_NOOP("utcp.invalidsyntax"),
