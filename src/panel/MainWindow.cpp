@@ -14,6 +14,7 @@
 #include "DisplayFormat.h"
 #include "OptionItems.h"
 #include "PanelLayout.h"
+#include "SecondaryWindows.h"
 
 TTRP::TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& versionText, QWidget* parent)
     : QMainWindow(parent),
@@ -163,6 +164,9 @@ TTRP::TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& vers
     connect(MenuItem(QStringLiteral("MRSTATE")), &QAction::triggered, this, [this] { trx_.MRSTATEClick(); });
     connect(MenuItem(QStringLiteral("MREREADCONF")), &QAction::triggered, this,
             [this] { trx_.MREREADCONFClick(); });
+
+    // The other windows come after the main window, with their menu items.
+    windows_ = std::make_unique<SecondaryWindows>(*this, versionText_);
 }
 
 TTRP::~TTRP() = default;

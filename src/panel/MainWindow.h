@@ -35,6 +35,7 @@ class QFrame;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class SecondaryWindows;
 
 class TTRP : public QMainWindow, public LinkHost, public PanelView, public StateFilesHost {
     Q_OBJECT
@@ -60,6 +61,8 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     StateFiles& Files() { return files_; }
     const UserFolders& Folders() const { return folders_; }
     UserDialogs& Dialogs() { return dialogs_; }
+    // The state manager, its dialogs and the small windows of the menus.
+    SecondaryWindows& Windows() { return *windows_; }
 
     // The end of the process: receives the exit status; by default it ends the event
     // loop with it. Tests catch it.
@@ -277,4 +280,5 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     bool logHasLines_ = false;
     std::array<std::unique_ptr<TJButton>, 3> spareKeys_;
     QHash<QString, QAction*> menuItems_;
+    std::unique_ptr<SecondaryWindows> windows_;  // last: gone before what its windows use
 };
