@@ -69,6 +69,8 @@ namespace {
 
 constexpr std::string_view OpeningSequence = "\x01\x02\x18\r\r\r";
 constexpr std::size_t MaxCommandText = 64;  // enough for the longest command plus argument
+// How long the unit takes before it sends the first result of a test step unasked.
+constexpr auto SelfTestPause = 5ms;
 
 timespec toTimespec(Clock::duration d) {
     const auto ns =
@@ -128,6 +130,7 @@ struct CuSimulator::Impl {
     std::size_t openingStep = 0;
     int openings = 0;
     bool requireOpenLink = false;
+    SelfTestStream selfTest;
 
     std::vector<WireByte> record;
 
@@ -210,6 +213,28 @@ struct CuSimulator::Impl {
         commandText.clear();
         reply.reset();
         inStatus = false;
+        selfTest.stop();
+    }
+
+    void emitSelfTest(const SelfTestStream::Output& out, Clock::time_point at, Clock::duration delay) {
+        emit(out.bytes, at, delay);
+        if (out.leavesRemote) dropLink();
+    }
+
+    // The unit took command character b: a key of a running manual test, or a
+    // character of a command for the model, which may start a self test.
+    void takeCommandCharacter(uint8_t b, Clock::time_point at) {
+        const char c = static_cast<char>(b);
+        if (selfTest.takesKey(c)) {
+            emitSelfTest(selfTest.onKey(c), at, SelfTestPause);
+            return;
+        }
+        const std::size_t before = model.commandLog.size();
+        model.takeCommandCharacter(c);
+        if (model.commandLog.size() == before || model.commandLog.empty()) return;
+        const auto kind = SelfTestStream::KindOf(model.commandLog.back());
+        if (kind != SelfTestStream::Kind::None)
+            emitSelfTest(selfTest.start(kind, model.selfTests), at, SelfTestPause);
     }
 
     const ReplyHandler* lookupReply() const {
@@ -269,7 +294,7 @@ struct CuSimulator::Impl {
         if (openings != openingsBefore) {
             model.cancelCommand();  // a fresh link starts with no half-keyed command
         } else if (!opening && b != DLE && takes(a)) {
-            model.takeCommandCharacter(static_cast<char>(b));
+            takeCommandCharacter(b, at);
         }
         if (a.leavesRemote || b == DLE) dropLink();
     }
@@ -290,7 +315,9 @@ struct CuSimulator::Impl {
             }
             // Anything else abandons the exchange and is taken as it comes.
         }
-        if (b == ACK) {
+        if (b == ACK && selfTest.running()) {
+            emitSelfTest(selfTest.onAck(), at, {});
+        } else if (b == ACK) {
             onPull(at);
         } else if (b == '*') {
             onStatusStart(at);

@@ -23,6 +23,10 @@
 //    commands change (UnitModel.h); opening or closing the link drops a half-keyed
 //    command. The state reply and the status levels report those settings unless a
 //    test set them explicitly.
+//  - A self-test command the unit carried out ("200" CR ... "203" CR n CR) starts the
+//    unit's test program (SelfTestStream.h): the results of UnitModel::selfTests go
+//    out on their own, each next character released by the program's ACK; during a
+//    manual run "h", "i" and CR are the test's keys.
 //
 // Command characters are counted from 1 as they arrive (a character the program
 // sends again is counted again); scripted answers and reply edits are placed on

@@ -73,7 +73,10 @@
 //                        preset register; "}" n CR guard register
 //   "a" "b" "c"          alarm test, stop, send
 //   "!"                  reset: ends transmitting and scanning, counts resets
-//   "R" "(" ")" EOT CAN "200".."203" "241" "246" "247" "279" service codes: no setting
+//   "R" "(" ")" EOT CAN "241" "246" "247" "279" service codes: no setting
+//   "200" CR, "202" CR n CR / "201" CR, "203" CR n CR   start the automatic / manual
+//                        self test (its stream: SelfTestStream.h); while a manual
+//                        test runs, "h", "i" and CR are its keys, not commands
 //
 // Replies. The reply table maps a command text to a function that builds the reply
 // from the model; a reply is chosen by the command text the unit received since its
@@ -93,6 +96,7 @@
 #include <utility>
 #include <vector>
 
+#include "SelfTestStream.h"
 #include "StateReply.h"
 
 namespace cusim {
@@ -195,6 +199,9 @@ struct UnitModel {
     // The answer to ")": when set, exactly this text; otherwise built from the settings.
     std::optional<std::string> stateReply;
     std::string txTuneResult = ">";  // answer to TX TUNE "R": tuning completed
+    // What the unit sends in its self tests (SelfTestStream.h): the automatic run's
+    // stream, the manual run's steps and its end after ENTER.
+    SelfTestScript selfTests;
 
     // --- Status exchange (answer to "*") ---
     // The lead byte the program does not look at, then the pending event characters
