@@ -39,6 +39,10 @@ class NoDisplay final : public PanelDisplay {
     void ShowChannels(const QList<ChannelItem>&) override {}
     void ShowOwnKeyCaptions(const QString&, const QString&) override {}
     void EndProgram(int) override {}
+    void DisableAllButtons() override {}
+    void StopMeterTimer() override {}
+    void PutRXString(const QString&) override {}
+    void PutTXString(const QString&) override {}
 };
 
 }  // namespace
@@ -52,7 +56,9 @@ FrontPanel::FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, Con
       dialogs_(dialogs),
       noDisplay_(std::make_unique<NoDisplay>()),
       power_(*this),
-      keys_(*this) {}
+      keys_(*this),
+      selfTests_(*this),
+      service_(*this) {}
 
 FrontPanel::~FrontPanel() = default;
 

@@ -24,6 +24,8 @@
 #include "PanelDisplay.h"
 #include "PanelView.h"
 #include "PowerControl.h"
+#include "SelfTests.h"
+#include "ServiceItems.h"
 #include "StateFiles.h"
 
 class ConfigFile;
@@ -50,6 +52,9 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     UserDialogs& Dialogs() { return dialogs_; }
     PowerControl& Power() { return power_; }
     KeyOperations& Keys() { return keys_; }
+    // The self tests and the service items of "Other functions".
+    SelfTests& SelfTest() { return selfTests_; }
+    ServiceItems& Service() { return service_; }
 
     // ---- LinkHost: the log goes to the display; the power cycle to PowerControl.
     void AddMessage(const QString& text) override;
@@ -103,12 +108,27 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     bool HighSWR = false;
     bool PowerReduced = false;
     int32_t LastAGC = 0;            // the AGC key's last AGC code
+    bool ManTestKeyFlag = false;    // a DIMMER key was sent in the manual self test
     bool SpkrBlinkEnabled = false;  // the SPEAKER light may blink while the speaker is on
     bool KeyReleased = true;        // no tuning key held down
     int RemoteClients = 0;
     int ScanStart = 0;  // the unit's channel scan: first and last channel, dwell
     int ScanStop = 75;
     int ScanDwell = 10;  // tenths of a second
+
+    // ---- The self tests (SelfTests.h)
+    // ENTER sets ManTestEnterFlag when it sent CR in the manual self test (ksManTest,
+    // ksManTestFrom), as the DIMMER keys set ManTestKeyFlag when they sent "h" / "i":
+    // the manual reader clears both before it waits for the user, and a step ends when
+    // either is set.
+    bool ManTestEnterFlag = false;
+    // True from the start command of a self test until its run on the unit is over
+    // (before the power cycle that follows it). Meanwhile the unit's test program owns
+    // the line: nothing else may write to it. The status poll, the deferred transmitter
+    // follow, the command repeat, the service items and remote clients (with the busy
+    // answer) hold off while it is set; the keys the test uses (DIMMER, ENTER, SUPPLY
+    // ON/OFF) go on.
+    bool SelfTestRunning = false;
 
   private:
     Transceiver& trx_;
@@ -120,4 +140,6 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     std::unique_ptr<PanelDisplay> noDisplay_;
     PowerControl power_;
     KeyOperations keys_;
+    SelfTests selfTests_;
+    ServiceItems service_;
 };

@@ -4,7 +4,10 @@
 #include "FrontPanel.h"
 #include "Transceiver.h"
 
-KeyOperations::KeyOperations(FrontPanel& panel) : panel_(panel) {}
+KeyOperations::KeyOperations(FrontPanel& panel) : panel_(panel) {
+    CMDRPT.setInterval(CommandRepeatInterval);
+    QObject::connect(&CMDRPT, &QTimer::timeout, [this] { CMDRPTTimer(); });
+}
 
 void KeyOperations::Click(PanelKey key) {
     switch (key) {

@@ -49,4 +49,14 @@ class PanelDisplay : public MessageLog, public PanelView {
     // The end of the process, after the close-down saved what it keeps: the window
     // lets go of its pictures and ends the event loop with status.
     virtual void EndProgram(int status) = 0;
+
+    // ---- The self tests and the service items
+    // Every key disabled but SUPPLY ON/OFF (the menus stay as they are).
+    virtual void DisableAllButtons() = 0;
+    // Stops the meter timer (the meters keep what they show).
+    virtual void StopMeterTimer() = 0;
+    // A text in the RX / TX frequency display, right-justified over its places (the
+    // next DispRXf / DispTXf shows the frequency again).
+    virtual void PutRXString(const QString& text) = 0;
+    virtual void PutTXString(const QString& text) = 0;
 };

@@ -166,6 +166,9 @@ TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialo
     connect(MenuItem(QStringLiteral("MREREADCONF")), &QAction::triggered, this,
             [this] { trx_.MREREADCONFClick(); });
 
+    // The self tests and the service items.
+    ConnectServiceItems();
+
     // The other windows come after the main window, with their menu items.
     windows_ = std::make_unique<SecondaryWindows>(*this, versionText_);
 }

@@ -142,8 +142,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     QSize ClientSize() const;
 
     // ---- Displays, meters, clock and message log
-    void PutRXString(const QString& text);
-    void PutTXString(const QString& text);
+    void PutRXString(const QString& text) override;
+    void PutTXString(const QString& text) override;
     QString GetRXString() const;
     QString GetTXString() const;
     static QString FormatBFOFreq(const QString& reply);
@@ -157,7 +157,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     QStringList LogLines() const;
 
     // ---- Panel refresh and key enabling
-    void DisableAllButtons();
+    void DisableAllButtons() override;
+    void StopMeterTimer() override;
     void MENALLClick();
     void FLASHTimer();
 
@@ -237,6 +238,9 @@ class TTRP : public QMainWindow, public PanelDisplay {
     TJButton* ModeKey(int mode) const;
     // Every key to its operation, and the power items of "Other functions".
     void ConnectKeys();
+    // The self tests and the service items of "Other functions" to their operations
+    // (MainWindowService.cpp); after the Options items are connected.
+    void ConnectServiceItems();
 
     UserFolders folders_;
     UserDialogs& dialogs_;

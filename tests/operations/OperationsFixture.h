@@ -83,6 +83,17 @@ class RecordingDisplay : public PanelDisplay {
     void ShowChannels(const QList<ChannelItem>&) override {}
     void ShowOwnKeyCaptions(const QString&, const QString&) override {}
     void EndProgram(int) override { ++ends; }
+    void DisableAllButtons() override { calls << QStringLiteral("DisableAllButtons"); }
+    void StopMeterTimer() override { calls << QStringLiteral("StopMeterTimer"); }
+    void PutRXString(const QString& text) override {
+        calls << QStringLiteral("PutRXString(%1)").arg(text);
+        rxText = text;
+    }
+    void PutTXString(const QString& text) override {
+        calls << QStringLiteral("PutTXString(%1)").arg(text);
+        txText = text;
+    }
+    QString rxText, txText;  // the last texts put in the displays
 
     QString caption(PanelKey key) const { return captions[static_cast<std::size_t>(key)]; }
 
