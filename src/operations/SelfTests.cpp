@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <thread>
 
 #include "CuCommands.h"
@@ -305,13 +306,31 @@ void SelfTests::MTESTMANClick() {
     panel_.SetActiveButtons();
 }
 
-namespace {
-
-std::string numberArgument(std::string_view digits) {
-    return std::string(digits) + std::string(cu::cmdEnter);
+void SelfTests::backToNormal() {
+    panel_.DispRXf(false);
+    panel_.trx().KeyState = ksNormal;
+    panel_.SetActiveButtons();
 }
 
-}  // namespace
+std::optional<SelfTests::Outcome> SelfTests::sendFromNumber(std::string_view command,
+                                                            std::string_view firstTest) {
+    CuLink& link = panel_.trx().link();
+    unsigned generation = link.PowerGeneration();
+    const Start start = sendStart(command, std::string(firstTest) + std::string(cu::cmdEnter));
+    if (start == Start::Taken) {
+        if (stopped(generation)) return Outcome::Stopped;
+        return std::nullopt;
+    }
+    // A send that met a DLE has rebuilt the link: the number is reported all the same.
+    // Powered off meanwhile: nothing more.
+    if (!link.GoesOn(generation) || panel_.Power().Closing()) return Outcome::Stopped;
+    if (start == Start::NotTaken) {
+        //% "Start test number invalid."
+        panel_.AddMessage(qtTrId("skanti.invalidtestnum"));
+    }
+    backToNormal();
+    return Outcome::NotStarted;
+}
 
 SelfTests::Outcome SelfTests::StartAutoFrom(std::string_view firstTest) {
     if (!mayStart()) return Outcome::NotStarted;
@@ -319,28 +338,11 @@ SelfTests::Outcome SelfTests::StartAutoFrom(std::string_view firstTest) {
     CuLink& link = trx.link();
     trx.KeyState = ksAutoTestFrom;
     panel_.SetActiveButtons();
-    unsigned generation = link.PowerGeneration();
-    const auto backToNormal = [&] {
-        panel_.DispRXf(false);
-        trx.KeyState = ksNormal;
-        panel_.SetActiveButtons();
-    };
+    const unsigned generation = link.PowerGeneration();
     bool finished = false;
     {
         const RunningFlag running(panel_.SelfTestRunning);
-        const Start start = sendStart(cu::cmdSelfTestFromAuto, numberArgument(firstTest));
-        if (start != Start::Taken) {
-            // A send that met a DLE has rebuilt the link: the number is reported all
-            // the same. Powered off meanwhile: nothing more.
-            if (!link.GoesOn(generation) || panel_.Power().Closing()) return Outcome::Stopped;
-            if (start == Start::NotTaken) {
-                //% "Start test number invalid."
-                panel_.AddMessage(qtTrId("skanti.invalidtestnum"));
-            }
-            backToNormal();
-            return Outcome::NotStarted;
-        }
-        if (stopped(generation)) return Outcome::Stopped;
+        if (const auto ended = sendFromNumber(cu::cmdSelfTestFromAuto, firstTest)) return *ended;
         finished = GetAutoSelfTestResponse();
     }
     if (finished) {
@@ -356,23 +358,11 @@ SelfTests::Outcome SelfTests::StartManualFrom(std::string_view firstTest) {
     if (!mayStart()) return Outcome::NotStarted;
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
-    unsigned generation = link.PowerGeneration();
-    const auto backToNormal = [&] {
-        panel_.DispRXf(false);
-        trx.KeyState = ksNormal;
-        panel_.SetActiveButtons();
-    };
+    const unsigned generation = link.PowerGeneration();
     bool finished = false;
     {
         const RunningFlag running(panel_.SelfTestRunning);
-        const Start start = sendStart(cu::cmdSelfTestFromMan, numberArgument(firstTest));
-        if (start != Start::Taken) {
-            if (!link.GoesOn(generation) || panel_.Power().Closing()) return Outcome::Stopped;
-            if (start == Start::NotTaken) panel_.AddMessage(qtTrId("skanti.invalidtestnum"));
-            backToNormal();
-            return Outcome::NotStarted;
-        }
-        if (stopped(generation)) return Outcome::Stopped;
+        if (const auto ended = sendFromNumber(cu::cmdSelfTestFromMan, firstTest)) return *ended;
         trx.KeyState = ksManTestFrom;
         panel_.SetActiveButtons();
         finished = GetManSelfTestResponse();

@@ -38,6 +38,7 @@
 //    with the typed digits (below).
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -135,6 +136,11 @@ class SelfTests {
     // command sent and the results read.
     enum class Start { Refused, NotTaken, Taken };
     Start sendStart(std::string_view command, std::string_view argument);
+    // The start command of a run from a number. Taken: nothing (the run goes on).
+    // Otherwise the run's end is done here and its outcome returned.
+    std::optional<Outcome> sendFromNumber(std::string_view command, std::string_view firstTest);
+    // RX shown again, ksNormal, the key rules.
+    void backToNormal();
 
     FrontPanel& panel_;
 };

@@ -66,6 +66,12 @@ ServiceItems::Sent ServiceItems::send(std::string_view command, std::string_view
     return link.Reconnected ? Sent::Excused : Sent::Failed;
 }
 
+bool ServiceItems::closeServiceCode() {
+    const Sent closed = send(cu::cmdEnter);
+    if (closed == Sent::Failed) commandFailed();
+    return closed != Sent::PoweredOff && closed != Sent::Refused;
+}
+
 std::string ServiceItems::reply(int length, bool& gone) {
     CuLink& link = panel_.trx().link();
     const unsigned generation = link.PowerGeneration();
@@ -98,9 +104,7 @@ void ServiceItems::readFramed(std::string_view command, int length, const QStrin
         else
             panel_.AddMessage(invalidReply());
         std::this_thread::sleep_for(FramedReplyPause);
-        const Sent closed = send(cu::cmdEnter);
-        if (closed == Sent::Failed) commandFailed();
-        if (closed == Sent::PoweredOff || closed == Sent::Refused) return;
+        if (!closeServiceCode()) return;
         if (restoreFilterAndAGC) trx.RestoreFilterAndAGC();
     }
     panel_.UpdatePanel();
@@ -135,9 +139,7 @@ void ServiceItems::showOnlyInCU(std::string_view command, bool hold) {
         //% "Required value is shown only in the CU"
         link.WaitTimeSecs(OnlyInCUSecs, qtTrId("skanti.onlyinthecu"), true);
         if (link.PowerGeneration() != generation || link.ShutDown()) return;
-        const Sent closed = send(cu::cmdEnter);
-        if (closed == Sent::Failed) commandFailed();
-        if (closed == Sent::PoweredOff || closed == Sent::Refused) return;
+        if (!closeServiceCode()) return;
     } else if (sent == Sent::Failed || sent == Sent::Excused) {
         // The first send's failure is reported even after a rebuilt link.
         commandFailed();
@@ -180,50 +182,45 @@ void ServiceItems::MSWANTOFFClick() {
 
 // ---- BFO
 
-void ServiceItems::MRBFOClick() {
-    Transceiver& trx = panel_.trx();
-    CuLink& link = trx.link();
-    if (blocked()) return;
+std::optional<std::string> ServiceItems::bfoReply(std::string_view command, bool formB) {
+    CuLink& link = panel_.trx().link();
     const bool heldBefore = link.CmdBusy;
-    const Sent sent = send(cu::cmdReadBFO);
+    const Sent sent = send(command);
     if (sent == Sent::Failed) commandFailed();
-    if (sent != Sent::Taken) return;
+    if (sent != Sent::Taken && !(formB && sent == Sent::Excused)) return std::nullopt;
     bool gone = false;
-    const std::string text = reply(cu::replyLenBFO, gone);
-    if (gone) return;
+    std::string text = reply(cu::replyLenBFO, gone);
+    if (gone) return std::nullopt;
     link.CmdBusy = heldBefore;  // the pulls' clear must not end another operation's hold
+    return text;
+}
+
+void ServiceItems::MRBFOClick() {
+    if (blocked()) return;
+    const auto text = bfoReply(cu::cmdReadBFO, false);
+    if (!text) return;
     //% "BFO = "
-    panel_.AddMessage(text.size() >= 3 ? qtTrId("skanti.bfo") + bfoText(text) : invalidReply());
+    panel_.AddMessage(text->size() >= 3 ? qtTrId("skanti.bfo") + bfoText(*text) : invalidReply());
     std::this_thread::sleep_for(ReadBFOPause);
-    const Sent closed = send(cu::cmdEnter);
-    if (closed == Sent::Failed) commandFailed();
-    if (closed == Sent::PoweredOff || closed == Sent::Refused) return;
-    trx.RestoreFilterAndAGC();
+    if (!closeServiceCode()) return;
+    panel_.trx().RestoreFilterAndAGC();
     panel_.UpdatePanel();
 }
 
 void ServiceItems::MSTOBFOClick() {
-    Transceiver& trx = panel_.trx();
-    CuLink& link = trx.link();
     if (blocked()) return;
-    const bool heldBefore = link.CmdBusy;
-    const Sent sent = send(cu::cmdStoreBFO);
-    if (sent == Sent::Failed) commandFailed();
-    if (sent != Sent::Taken && sent != Sent::Excused) return;
-    bool gone = false;
-    const std::string text = reply(cu::replyLenBFO, gone);
-    if (gone) return;
-    link.CmdBusy = heldBefore;
+    const auto text = bfoReply(cu::cmdStoreBFO, true);
+    if (!text) return;
     std::this_thread::sleep_for(StoreBFOPause);
     // The closing CR is not looked at, but a radio let go in its events ends the item.
     if (const Sent closed = send(cu::cmdEnter); closed == Sent::PoweredOff || closed == Sent::Refused) return;
-    if (text.size() >= 3) {
+    if (text->size() >= 3) {
         //% "BFO frequency stored: "
-        panel_.AddMessage(qtTrId("skanti.bfostored") + bfoText(text));
+        panel_.AddMessage(qtTrId("skanti.bfostored") + bfoText(*text));
     } else {
         panel_.AddMessage(invalidReply());
     }
-    trx.RestoreFilterAndAGC();
+    panel_.trx().RestoreFilterAndAGC();
 }
 
 // ---- Alarms

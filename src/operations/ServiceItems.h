@@ -18,6 +18,7 @@
 
 #include <QTimer>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,11 @@ class ServiceItems {
     // The reply of a service code; empty when the radio was let go meanwhile (then
     // `gone` is set).
     std::string reply(int length, bool& gone);
+    // CR after a service code (form A); false when the item ends there.
+    bool closeServiceCode();
+    // A BFO code (form A, or form B) and its 3-character reply, with the hold on CmdBusy
+    // as it was before; nothing when the item ends.
+    std::optional<std::string> bfoReply(std::string_view command, bool formB);
     void readFramed(std::string_view command, int length, const QString& prefix, bool restoreFilterAndAGC);
     void showOnlyInCU(std::string_view command, bool hold);
     void startAlarm(std::string_view command, const QString& message);
