@@ -25,3 +25,4 @@ ravolent_add_test(panel_startup_test SOURCES panel/StartUpTest.cpp LIBS ${PANEL_
 ravolent_add_test(panel_link_test SOURCES panel/PanelLinkTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
 ravolent_add_test(panel_smoke_test SOURCES panel/SmokeTest.cpp LIBS ${PANEL_TEST_LIBS})
 add_dependencies(panel_smoke_test ravolent ravolent_screengrab ravolent_data)
+ravolent_add_test(panel_service_test SOURCES panel/PanelServiceTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
