@@ -781,9 +781,10 @@ bool EntryMachine::enterChannel() {
         panel_.DispTXf(false);
         return true;
     }
-    // Only a number the channel rule could have produced: 0..9, 00..75, 80..89,
-    // 800..899 (frequency digits carried over by RCL are none).
-    if (!DigitRules::ChannelTextAllowed(text, false)) {
+    // Only a number the channel rule could have produced (frequency digits carried
+    // over by RCL are none), and none from 76 to 799: 0..75 and 800..899.
+    const int64_t number = DigitRules::Value(text);
+    if (!DigitRules::ChannelTextAllowed(text, false) || (number >= 76 && number <= 799)) {
         if (txOnly)
             display.PutTXString(promptText());
         else
@@ -792,7 +793,7 @@ bool EntryMachine::enterChannel() {
         invalidChannel(panel_);
         return false;  // the entry goes on
     }
-    const int n = static_cast<int>(DigitRules::Value(text));
+    const int n = static_cast<int>(number);
     unsigned generation = link.PowerGeneration();
     std::string argument;
     if (state == ksChanRX) argument = std::string(cu::cmdRX);
