@@ -39,10 +39,16 @@ class NoDisplay final : public PanelDisplay {
     void ShowChannels(const QList<ChannelItem>&) override {}
     void ShowOwnKeyCaptions(const QString&, const QString&) override {}
     void EndProgram(int) override {}
-    void DisableAllButtons() override {}
-    void StopMeterTimer() override {}
+    // The entry machine's looks.
     void PutRXString(const QString&) override {}
     void PutTXString(const QString&) override {}
+    void ClearRX10Hz() override {}
+    void ShowMinusKey(bool) override {}
+    void SetClockEnabled(bool) override {}
+    void StopMeterTimers() override {}
+    void DisableAllButtons() override {}
+    void FlashKey(PanelKey) override {}
+    bool KeyEnabled(PanelKey) const override { return false; }
 };
 
 }  // namespace
@@ -57,8 +63,15 @@ FrontPanel::FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, Con
       noDisplay_(std::make_unique<NoDisplay>()),
       power_(*this),
       keys_(*this),
+      entry_(*this),
+      digits_(*this),
+      keyboard_(*this),
       selfTests_(*this),
-      service_(*this) {}
+      service_(*this) {
+    // ENTER's self tests from a number read their results with the self tests' readers.
+    entry_.SelfTests.Auto = [this](int) { return selfTests_.ReadAutoFrom(); };
+    entry_.SelfTests.Manual = [this](int) { return selfTests_.ReadManualFrom(); };
+}
 
 FrontPanel::~FrontPanel() = default;
 

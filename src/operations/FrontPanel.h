@@ -18,7 +18,10 @@
 #include <memory>
 
 #include "Config.h"
+#include "DigitRules.h"
+#include "EntryMachine.h"
 #include "KeyOperations.h"
+#include "KeyboardMap.h"
 #include "LinkHost.h"
 #include "PanelActions.h"
 #include "PanelDisplay.h"
@@ -52,6 +55,11 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     UserDialogs& Dialogs() { return dialogs_; }
     PowerControl& Power() { return power_; }
     KeyOperations& Keys() { return keys_; }
+    // The entry machine (entry keys, ENTER, the items that start an entry), the
+    // keypad's digit rules and the PC keyboard.
+    EntryMachine& Entry() { return entry_; }
+    DigitRules& Digits() { return digits_; }
+    KeyboardMap& Keyboard() { return keyboard_; }
     // The self tests and the service items of "Other functions".
     SelfTests& SelfTest() { return selfTests_; }
     ServiceItems& Service() { return service_; }
@@ -117,11 +125,6 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     int ScanDwell = 10;  // tenths of a second
 
     // ---- The self tests (SelfTests.h)
-    // ENTER sets ManTestEnterFlag when it sent CR in the manual self test (ksManTest,
-    // ksManTestFrom), as the DIMMER keys set ManTestKeyFlag when they sent "h" / "i":
-    // the manual reader clears both before it waits for the user, and a step ends when
-    // either is set.
-    bool ManTestEnterFlag = false;
     // True from the start command of a self test until its run on the unit is over
     // (before the power cycle that follows it). Meanwhile the unit's test program owns
     // the line: nothing else may write to it. The status poll, the deferred transmitter
@@ -140,6 +143,9 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     std::unique_ptr<PanelDisplay> noDisplay_;
     PowerControl power_;
     KeyOperations keys_;
+    EntryMachine entry_;
+    DigitRules digits_;
+    KeyboardMap keyboard_;
     SelfTests selfTests_;
     ServiceItems service_;
 };

@@ -6,10 +6,10 @@
 #include <QString>
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 #include <thread>
 
 #include "CuCommands.h"
+#include "EntryMachine.h"
 #include "FrontPanel.h"
 #include "Transceiver.h"
 
@@ -64,8 +64,7 @@ bool SelfTests::mayStart() const {
 }
 
 void SelfTests::stopPolling() {
-    panel_.Display().StopStatusTimer();
-    panel_.Display().StopMeterTimer();
+    panel_.Display().StopMeterTimers();
 }
 
 SelfTests::Start SelfTests::sendStart(std::string_view command, std::string_view argument) {
@@ -219,15 +218,15 @@ bool SelfTests::GetManSelfTestResponse() {
         // The user's answer: a DIMMER key for the next step, ENTER for the end. The
         // wait ends as well when the radio is powered off or the program closes.
         panel_.ManTestKeyFlag = false;
-        panel_.ManTestEnterFlag = false;
+        panel_.Entry().ManTestEnterFlag = false;
         for (;;) {
             panel_.RunGUI();
-            if (panel_.ManTestKeyFlag || panel_.ManTestEnterFlag) break;
+            if (panel_.ManTestKeyFlag || panel_.Entry().ManTestEnterFlag) break;
             if (stopped(generation)) return false;
             std::this_thread::sleep_for(KeyWaitStep);
         }
         if (stopped(generation)) return false;
-        enter = panel_.ManTestEnterFlag;
+        enter = panel_.Entry().ManTestEnterFlag;
         if (last == '>' || enter) break;
     }
     if (enter) {
@@ -306,76 +305,12 @@ void SelfTests::MTESTMANClick() {
     panel_.SetActiveButtons();
 }
 
-void SelfTests::backToNormal() {
-    panel_.DispRXf(false);
-    panel_.trx().KeyState = ksNormal;
-    panel_.SetActiveButtons();
+bool SelfTests::ReadAutoFrom() {
+    const RunningFlag running(panel_.SelfTestRunning);
+    return GetAutoSelfTestResponse();
 }
 
-std::optional<SelfTests::Outcome> SelfTests::sendFromNumber(std::string_view command,
-                                                            std::string_view firstTest) {
-    CuLink& link = panel_.trx().link();
-    unsigned generation = link.PowerGeneration();
-    const Start start = sendStart(command, std::string(firstTest) + std::string(cu::cmdEnter));
-    if (start == Start::Taken) {
-        if (stopped(generation)) return Outcome::Stopped;
-        return std::nullopt;
-    }
-    // A send that met a DLE has rebuilt the link: the number is reported all the same.
-    // Powered off meanwhile: nothing more.
-    if (!link.GoesOn(generation) || panel_.Power().Closing()) return Outcome::Stopped;
-    if (start == Start::NotTaken) {
-        //% "Start test number invalid."
-        panel_.AddMessage(qtTrId("skanti.invalidtestnum"));
-    }
-    backToNormal();
-    return Outcome::NotStarted;
-}
-
-SelfTests::Outcome SelfTests::StartAutoFrom(std::string_view firstTest) {
-    if (!mayStart()) return Outcome::NotStarted;
-    Transceiver& trx = panel_.trx();
-    CuLink& link = trx.link();
-    trx.KeyState = ksAutoTestFrom;
-    panel_.SetActiveButtons();
-    const unsigned generation = link.PowerGeneration();
-    bool finished = false;
-    {
-        const RunningFlag running(panel_.SelfTestRunning);
-        if (const auto ended = sendFromNumber(cu::cmdSelfTestFromAuto, firstTest)) return *ended;
-        finished = GetAutoSelfTestResponse();
-    }
-    if (finished) {
-        if (!panel_.Power().Closing() && !link.PortOpen()) panel_.PowerOn();
-        return Outcome::Completed;
-    }
-    if (stopped(generation)) return Outcome::Stopped;
-    backToNormal();
-    return Outcome::Failed;
-}
-
-SelfTests::Outcome SelfTests::StartManualFrom(std::string_view firstTest) {
-    if (!mayStart()) return Outcome::NotStarted;
-    Transceiver& trx = panel_.trx();
-    CuLink& link = trx.link();
-    const unsigned generation = link.PowerGeneration();
-    bool finished = false;
-    {
-        const RunningFlag running(panel_.SelfTestRunning);
-        if (const auto ended = sendFromNumber(cu::cmdSelfTestFromMan, firstTest)) return *ended;
-        trx.KeyState = ksManTestFrom;
-        panel_.SetActiveButtons();
-        finished = GetManSelfTestResponse();
-    }
-    if (finished) {
-        restartAfterManualRun(true);
-        return Outcome::Completed;
-    }
-    if (stopped(generation)) return Outcome::Stopped;
-    if (!link.Reconnected) {
-        //% "Command failed."
-        panel_.AddMessage(qtTrId("skanti.commandfailed"));
-    }
-    backToNormal();
-    return Outcome::Failed;
+bool SelfTests::ReadManualFrom() {
+    const RunningFlag running(panel_.SelfTestRunning);
+    return GetManSelfTestResponse();
 }

@@ -33,12 +33,12 @@
 // Seams for the other parts of the panel:
 //  - The DIMMER keys, in ksManTest and ksManTestFrom, send "h" / "i" and set
 //    FrontPanel::ManTestKeyFlag when the unit took it; ENTER, in those states, sends CR
-//    and sets FrontPanel::ManTestEnterFlag. The manual reader waits for either.
-//  - ENTER in ksAutoTestFromNum / ksManTestFromNum calls StartAutoFrom / StartManualFrom
-//    with the typed digits (below).
+//    and sets EntryMachine::ManTestEnterFlag. The manual reader waits for either.
+//  - ENTER in ksAutoTestFromNum / ksManTestFromNum sends the start command with the
+//    typed number and runs ReadAutoFrom / ReadManualFrom, which the panel installs as
+//    the entry machine's EntryMachine::SelfTests.
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,19 +47,6 @@ class FrontPanel;
 class SelfTests {
   public:
     explicit SelfTests(FrontPanel& panel);
-
-    // How a run started from ENTER ended, for ENTER's own end.
-    enum class Outcome {
-        NotStarted,  // refused (see above: nothing changed), or the start command was not
-                     // taken ("Start test number invalid." logged, RX shown again,
-                     // ksNormal)
-        Completed,   // the run reached its end; the radio was powered off and on again
-        Failed,      // the run ended early with the radio still on: RX shown again,
-                     // ksNormal
-        Stopped,     // the radio was powered off (a time-out, the user, a lost line) or
-                     // cycled during the run, or the program is closing: KeyState is
-                     // what that left; nothing more may be done
-    };
 
     // "Self test (auto)": the status poll and the meters stopped; "200" CR; ksAutoTest
     // and the key rules; the results read (GetAutoSelfTestResponse). A run that reached
@@ -74,19 +61,12 @@ class SelfTests {
     // ksNormal with the key rules (also when the start command was not taken).
     void MTESTMANClick();
 
-    // ENTER in ksAutoTestFromNum, with the digits typed for the first test: ksAutoTestFrom
-    // with the key rules, "202" CR, the digits and CR. Not taken (also after a
-    // reconnection): "Start test number invalid.". Taken: the results are read and a
-    // finished run is followed by a power-on. Ends with RX shown again and ksNormal
-    // while the radio is on. ENTER's common end must keep the KeyState this leaves.
-    Outcome StartAutoFrom(std::string_view firstTest);
-    // ENTER in ksManTestFromNum: "203" CR, the digits and CR. Not taken: "Start test
-    // number invalid.", RX shown again, ksNormal. Taken: ksManTestFrom with the key
-    // rules and the dialogue; ended on the end mark: power off with the link closed
-    // (DLE, log cleared), 7 s "Please wait", power on; ended otherwise with the radio
-    // still on: "Command failed." (unless the link was rebuilt), RX shown again,
-    // ksNormal.
-    Outcome StartManualFrom(std::string_view firstTest);
+    // The readers of the runs ENTER starts from a number (EntryMachine::SelfTests:
+    // ENTER sends the start command, and afterwards powers the radio on, or cycles its
+    // power, as the reader's result asks). Each is its reader below with
+    // FrontPanel::SelfTestRunning set while it reads.
+    bool ReadAutoFrom();
+    bool ReadManualFrom();
 
     // The automatic run's results, after its start command was taken. True when the
     // run ended with the end mark and DLE; the radio has then been powered off (after
@@ -136,11 +116,6 @@ class SelfTests {
     // command sent and the results read.
     enum class Start { Refused, NotTaken, Taken };
     Start sendStart(std::string_view command, std::string_view argument);
-    // The start command of a run from a number. Taken: nothing (the run goes on).
-    // Otherwise the run's end is done here and its outcome returned.
-    std::optional<Outcome> sendFromNumber(std::string_view command, std::string_view firstTest);
-    // RX shown again, ksNormal, the key rules.
-    void backToNormal();
 
     FrontPanel& panel_;
 };

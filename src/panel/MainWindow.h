@@ -107,6 +107,14 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void SetMCU920Checked(bool checked) override;
     void SetMREREADCONFEnabled(bool enabled) override;
 
+    // ---- The entry machine's looks (MainWindowEntry.cpp)
+    void ClearRX10Hz() override;
+    void ShowMinusKey(bool shown) override;
+    void SetClockEnabled(bool on) override;
+    void StopMeterTimers() override;
+    void FlashKey(PanelKey key) override;
+    bool KeyEnabled(PanelKey key) const override;
+
     // ---- The state files' menus and captions
     void ShowChannels(const QList<ChannelItem>& items) override;
     void ShowOwnKeyCaptions(const QString& caption500, const QString& caption2182) override;
@@ -158,7 +166,6 @@ class TTRP : public QMainWindow, public PanelDisplay {
 
     // ---- Panel refresh and key enabling
     void DisableAllButtons() override;
-    void StopMeterTimer() override;
     void MENALLClick();
     void FLASHTimer();
 
@@ -241,6 +248,9 @@ class TTRP : public QMainWindow, public PanelDisplay {
     // The self tests and the service items of "Other functions" to their operations
     // (MainWindowService.cpp); after the Options items are connected.
     void ConnectServiceItems();
+    // A key press previewed for the PC keyboard (before the focused control sees it):
+    // true when the panel consumed it. Only presses in this window count.
+    bool PreviewKey(QObject* watched, QEvent* event);
 
     UserFolders folders_;
     UserDialogs& dialogs_;

@@ -1,5 +1,5 @@
 // The window's side of the self tests and the service items of "Other functions":
-// their menu items bound to the operations, and the meter timer they stop.
+// their menu items bound to the operations.
 
 #include <QAction>
 #include <QTimer>
@@ -36,8 +36,4 @@ void TTRP::ConnectServiceItems() {
         service.MPROGSTEPClick();
         progStep->setChecked(config_.radio.MPROGSTEP);
     });
-}
-
-void TTRP::StopMeterTimer() {
-    SM->stop();
 }

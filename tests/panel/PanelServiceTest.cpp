@@ -115,9 +115,7 @@ TEST_F(PanelService, ManualTestOffersEnterAndTheDimmerKeys) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!keysInWait.isEmpty() || w->trx().KeyState != ksManTest || w->LogLines().isEmpty()) return;
         keysInWait = enabledKeys();
-        // ENTER's part in the test: CR to the unit, then the flag.
-        if (w->trx().link().SendCommand(cu::cmdEnter)) w->Ops().ManTestEnterFlag = true;
-        w->trx().KeyState = ksNormal;
+        w->BENTER->Click();
     });
     poll.start(50);
     trigger("MTESTMAN");

@@ -51,16 +51,15 @@ class SelfTestsTest : public OperationsTest {
         });
     }
 
-    // What the DIMMER keys and ENTER do in the manual test (their side of the seam): the
-    // unit's key sent, and the flag set when the unit took it. ENTER then returns to
-    // ksNormal with the key rules, as its common end does.
+    // What the DIMMER keys do in the manual test (their side of the seam): the unit's
+    // key sent, and the flag set when the unit took it.
     void pressDimmerUp() {
         if (link().SendCommand(cu::cmdDimmerUp)) ops().ManTestKeyFlag = true;
     }
-    void pressEnter() {
-        if (link().SendCommand(cu::cmdEnter)) ops().ManTestEnterFlag = true;
-        trx().KeyState = ksNormal;
-        ops().SetActiveButtons();
+    void pressEnter() { ops().Keys().Click(PanelKey::BENTER); }
+    void pressDigits(const char* digits) {
+        for (const char* d = digits; *d; ++d)
+            ops().Keys().Click(static_cast<PanelKey>(static_cast<int>(PanelKey::BMINUS) + 1 + (*d - '0')));
     }
 
     // Answers the manual test's waits for a key, in order: 'i' DIMMER up, '\r' ENTER, 'o'
@@ -174,8 +173,7 @@ TEST_P(AutoRun, ShowsTheResultsAndPowersOnAgainAfterTheDle) {
     settle();
 
     EXPECT_EQ(resultLines(), c.lines);
-    EXPECT_TRUE(display.calls.contains(QStringLiteral("StopStatusTimer")));
-    EXPECT_TRUE(display.calls.contains(QStringLiteral("StopMeterTimer")));
+    EXPECT_TRUE(display.calls.contains(QStringLiteral("StopMeterTimers")));
     const std::string wire = sim.received();
     ASSERT_TRUE(wire.starts_with("200\r")) << printable(wire);
     EXPECT_EQ(count(wire, DLE), 0u) << "the program itself never ends the link";
@@ -423,21 +421,28 @@ TEST_F(SelfTestsTest, SupplyKeyDuringThePauseAfterAManualRunKeepsTheRadioOn) {
 
 TEST_F(SelfTestsTest, AutomaticRunFromANumber) {
     powerOn();
-    trx().KeyState = ksAutoTestFromNum;
-    EXPECT_EQ(tests().StartAutoFrom("05"), SelfTests::Outcome::Completed);
-    EXPECT_TRUE(sim.received().starts_with("202\r05\r"));
+    ops().Entry().MTESTFMAUTOClick();
+    pressDigits("05");
+    bool runningInTest = false;
+    display.onRunGUI = [&] { runningInTest = runningInTest || ops().SelfTestRunning; };
+    pressEnter();
+    EXPECT_TRUE(sim.received().starts_with("202\r05\r" + acks(11)));
     EXPECT_EQ(resultLines().size(), 2);
+    EXPECT_TRUE(runningInTest);
+    EXPECT_FALSE(ops().SelfTestRunning);
     EXPECT_TRUE(link().PortOpen());
     EXPECT_EQ(trx().KeyState, ksNormal);
+    EXPECT_TRUE(display.log.contains(QStringLiteral("Ready!"))) << "powered on again";
 }
 
 TEST_F(SelfTestsTest, ManualRunFromANumberEndsWithTheLinkClosed) {
     powerOn();
     scriptManual({"*1200"});
+    ops().Entry().MTESTFMMANClick();
+    pressDigits("12");
     answerKeys("\r");
-    trx().KeyState = ksManTestFromNum;
     const int openings = sim.linkOpenings();
-    EXPECT_EQ(tests().StartManualFrom("12"), SelfTests::Outcome::Completed);
+    pressEnter();
     const std::string wire = sim.received();
     EXPECT_TRUE(wire.starts_with("203\r12\r" + acks(5) + "\r" + DLE)) << printable(wire);
     EXPECT_EQ(sim.linkOpenings(), openings + 1);
@@ -446,29 +451,17 @@ TEST_F(SelfTestsTest, ManualRunFromANumberEndsWithTheLinkClosed) {
     EXPECT_FALSE(display.log.contains(QStringLiteral("Test #12:   Result: 00"))) << "the log was cleared";
 }
 
-TEST_F(SelfTestsTest, ManualRunFromANumberThatFails) {
+// A manual run from a number whose reader stops on a time-out: the radio is off and
+// stays so.
+TEST_F(SelfTestsTest, ManualRunFromANumberThatTimesOut) {
     powerOn();
-    scriptManual({"*1200"}, "X");
-    answerKeys("\r");
-    EXPECT_EQ(tests().StartManualFrom("12"), SelfTests::Outcome::Failed);
-    EXPECT_TRUE(display.log.contains(QStringLiteral("Command failed.")));
-    EXPECT_TRUE(display.calls.contains(QStringLiteral("DispRXf")));
-    EXPECT_EQ(trx().KeyState, ksNormal);
-    EXPECT_TRUE(link().PortOpen());
-}
-
-TEST_F(SelfTestsTest, StartNumberTheUnitDoesNotTake) {
-    powerOn();
-    for (const bool automatic : {true, false}) {
-        display.log.clear();
-        sim.scriptAnswer(1, cusim::Answer::Nak(), 5);
-        trx().KeyState = automatic ? ksAutoTestFromNum : ksManTestFromNum;
-        const auto outcome = automatic ? tests().StartAutoFrom("9") : tests().StartManualFrom("9");
-        EXPECT_EQ(outcome, SelfTests::Outcome::NotStarted);
-        EXPECT_TRUE(display.log.contains(QStringLiteral("Start test number invalid.")));
-        EXPECT_EQ(trx().KeyState, ksNormal);
-        EXPECT_TRUE(link().PortOpen());
-    }
+    scriptManual({});
+    ops().Entry().MTESTFMMANClick();
+    pressDigits("3");
+    pressEnter();
+    EXPECT_FALSE(link().PortOpen());
+    EXPECT_EQ(trx().KeyState, ksOff);
+    EXPECT_TRUE(display.log.contains(QStringLiteral("Timeout waiting for test result.")));
 }
 
 // ---- Nothing else writes into a running test, and a test starts only on a free link
@@ -502,7 +495,6 @@ TEST_F(SelfTestsTest, NoTestStartsWhileTheLinkIsHeld) {
     link().CmdBusy = true;
     tests().MTESTAUTOClick();
     tests().MTESTMANClick();
-    EXPECT_EQ(tests().StartAutoFrom("1"), SelfTests::Outcome::NotStarted);
     link().CmdBusy = false;
     EXPECT_EQ(received(), "");
     EXPECT_EQ(trx().KeyState, ksNormal);

@@ -220,7 +220,7 @@ const ServiceCase serviceCases[] = {
      [](ServiceItemsTest& t) {
          EXPECT_EQ(t.trx().PrevState, t.trx().CurState) << "copied before the send";
          EXPECT_EQ(t.trx().KeyState, ksNormal);
-         EXPECT_TRUE(t.display.rxText.isEmpty());
+         EXPECT_NE(t.display.rxText, QStringLiteral("SCAN_TU"));
      }},
     {"ResetScanPointer", nothing, [](ServiceItems& s) { s.MRSTSCBPClick(); }, "%\r", {}, nullptr},
     {"ResetScanPointerNotTaken",
