@@ -5,5 +5,5 @@ ravolent_add_test(cusim_tests
 
 # The simulated unit's model on its own (no line).
 ravolent_add_test(cusim_model_tests
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cusim/UnitModelTest.cpp
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cusim/UnitModelTest.cpp ${CMAKE_CURRENT_SOURCE_DIR}/cusim/SelfTestStreamTest.cpp
   LIBS cusim)
