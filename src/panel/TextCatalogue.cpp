@@ -14,18 +14,6 @@ namespace {
 // clang-format off
 [[maybe_unused]] const char* const catalogue[] = {
     // skanti
-    //% "Antenna & TX OFF, press TX ON/OFF to resume."
-    QT_TRID_NOOP("skanti.anttxoff"),
-    //% "       Are you sure?       "
-    QT_TRID_NOOP("skanti.areusure"),
-    //% "BFO = "
-    QT_TRID_NOOP("skanti.bfo"),
-    //% "BFO frequency stored: "
-    QT_TRID_NOOP("skanti.bfostored"),
-    //% "Priority cannot be released with Status reading enabled."
-    QT_TRID_NOOP("skanti.cantrelease"),
-    //% "CU8000 version: "
-    QT_TRID_NOOP("skanti.cuv"),
     //% "Dimmer level = "
     QT_TRID_NOOP("skanti.dimlevel"),
     //% "Dimmer level 5 (maximum)."
@@ -36,8 +24,6 @@ namespace {
     QT_TRID_NOOP("skanti.errornet"),
     //% "GetProgramVersion failed, please enable\nversion informations in Project Options."
     QT_TRID_NOOP("skanti.getprogvfail"),
-    //% "Invalid Reply received."
-    QT_TRID_NOOP("skanti.invalidreply"),
     //% "Can't set that split mode."
     QT_TRID_NOOP("skanti.invalidsplit"),
     //% "No reply, status reading disabled."
@@ -50,42 +36,10 @@ namespace {
     QT_TRID_NOOP("skanti.own2182freq"),
     //% "Own 500 frequency found."
     QT_TRID_NOOP("skanti.own500freq"),
-    //% "Programmable tune step disabled."
-    QT_TRID_NOOP("skanti.progtunestepdi"),
-    //% "Remote priority released."
-    QT_TRID_NOOP("skanti.released"),
-    //% " Result: "
-    QT_TRID_NOOP("skanti.sresult"),
-    //% "ScanBuf mode, frequency unknown."
-    QT_TRID_NOOP("skanti.scanbufmode"),
-    //% "SCAN_TU"
-    QT_TRID_NOOP("skanti.scantu"),
-    //% "REALLY SEND ALARM?"
-    QT_TRID_NOOP("skanti.sendalarm"),
-    //% "SENDING ALARM!"
-    QT_TRID_NOOP("skanti.sendingalarm"),
     //% "Serial speed too slow, status reading disabled."
     QT_TRID_NOOP("skanti.speedtooslow"),
-    //% "Alarm stopped."
-    QT_TRID_NOOP("skanti.stopalarm"),
-    //% "Test alarm started."
-    QT_TRID_NOOP("skanti.testalsta"),
-    //% "Test #%s%s %s%s"
-    QT_TRID_NOOP("skanti.testno"),
-    //% "Timeout waiting for test result."
-    QT_TRID_NOOP("skanti.testtimeoutexpired"),
-    //% "Cycle RTX power and press [POWER ON/OFF]."
-    QT_TRID_NOOP("skanti.testtimeoutexpired1"),
-    //% "Timeout waiting for '*'."
-    QT_TRID_NOOP("skanti.timeoutforstar"),
-    //% "Timeout waiting for DLE."
-    QT_TRID_NOOP("skanti.timeoutwdle"),
     //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible strange effects!"
     QT_TRID_NOOP("skanti.transstatusena"),
-    //% "TU8000 configuration: "
-    QT_TRID_NOOP("skanti.tuc"),
-    //% "TU8000 version: "
-    QT_TRID_NOOP("skanti.tuv"),
     //% "Tuning completed."
     QT_TRID_NOOP("skanti.tuncompleted"),
     //% "Volume attenuation at maximum (99)."
