@@ -34,11 +34,15 @@ class NoDisplay final : public PanelDisplay {
     void SetMetersColor() override {}
     void BlankDisplays() override {}
     void ShowPowerOff() override {}
-    void StopStatusTimer() override {}
     void ClearLog() override {}
     void ShowChannels(const QList<ChannelItem>&) override {}
     void ShowOwnKeyCaptions(const QString&, const QString&) override {}
     void EndProgram(int) override {}
+    void PutRXString(const QString&) override {}
+    void SetMStatusChecked(bool) override {}
+    void SetMeterTimerEnabled(bool) override {}
+    void SetKeyBevelLowered(PanelKey, bool) override {}
+    void SetVolumeArrowLit(PanelKey, bool) override {}
 };
 
 }  // namespace
@@ -52,7 +56,10 @@ FrontPanel::FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, Con
       dialogs_(dialogs),
       noDisplay_(std::make_unique<NoDisplay>()),
       power_(*this),
-      keys_(*this) {}
+      keys_(*this),
+      status_(*this),
+      repeat_(*this),
+      follow_(*this) {}
 
 FrontPanel::~FrontPanel() = default;
 
@@ -84,6 +91,7 @@ void FrontPanel::SetAllLEDsOff() {
 }
 void FrontPanel::EnableAllControls() {
     Display().EnableAllControls();
+    if (trx_.KeyState != ksOff && config_.radio.MStatus) status_.SetTimerEnabled(true);
 }
 void FrontPanel::DisableAllControls() {
     Display().DisableAllControls();
@@ -95,6 +103,7 @@ void FrontPanel::DispTXf(bool showNow) {
     Display().DispTXf(showNow);
 }
 void FrontPanel::ShowStatusDisplay(bool on) {
+    status_.SetTimerEnabled(on);
     Display().ShowStatusDisplay(on);
 }
 void FrontPanel::SetFlashEnabled(bool on) {
@@ -121,6 +130,7 @@ void FrontPanel::UpdatePanel() {
         return;
     }
     trx_.link().StatusOn = config_.radio.MStatus;
+    status_.SetTimerEnabled(config_.radio.MStatus);
     Display().ShowStateBeforeFilter();
     // The filter of the mode, sent only while the panel is idle (the key actions test
     // KeyState and CmdBusy themselves). They may refresh the panel themselves and
@@ -189,4 +199,10 @@ void FrontPanel::ReportStatusEvents() {
         }
     }
     UpdatePanel();
+}
+
+void FrontPanel::ReportFailure(const SendResult& sent) {
+    if (sent || sent.refused() || trx_.link().Reconnected) return;
+    //% "Command failed."
+    AddMessage(qtTrId("skanti.commandfailed"));
 }

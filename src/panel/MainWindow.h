@@ -88,7 +88,6 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void SetMenuItemEnabled(const QString& name, bool enabled) override;
     void BlankDisplays() override;
     void ShowPowerOff() override;
-    void StopStatusTimer() override;
     void ClearLog() override { MSGDblClick(); }
     void EndProgram(int status) override;
     void SetActiveButtons() override;
@@ -103,6 +102,12 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void SetSpkrBlinkEnabled(bool enabled) override;
     void SetMCU920Checked(bool checked) override;
     void SetMREREADCONFEnabled(bool enabled) override;
+
+    // ---- Tuning, auto-repeat and the status poll (MainWindowTuning.cpp)
+    void SetMStatusChecked(bool checked) override;
+    void SetMeterTimerEnabled(bool on) override;
+    void SetKeyBevelLowered(PanelKey key, bool lowered) override;
+    void SetVolumeArrowLit(PanelKey key, bool lit) override;
 
     // ---- The state files' menus and captions
     void ShowChannels(const QList<ChannelItem>& items) override;
@@ -139,7 +144,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     QSize ClientSize() const;
 
     // ---- Displays, meters, clock and message log
-    void PutRXString(const QString& text);
+    void PutRXString(const QString& text) override;
     void PutTXString(const QString& text);
     QString GetRXString() const;
     QString GetTXString() const;
@@ -197,7 +202,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     std::vector<QWidget*> LampCaptions;  // the captions of SPLOW and SCUR, shown with them
     TMessageLog* MSG;
 
-    QTimer *FLASH, *Clock, *SM, *TStatus;
+    QTimer *FLASH, *Clock, *SM;
     // The key of the window definition for each panel key, and back.
     TJButton* KeyButton(PanelKey key) const { return keyButtons_[static_cast<std::size_t>(key)]; }
 
@@ -210,6 +215,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The wheel over the window where no digit took it: one TUNE step.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     // The window definition (PanelDefinition.cpp).
@@ -234,6 +241,9 @@ class TTRP : public QMainWindow, public PanelDisplay {
     TJButton* ModeKey(int mode) const;
     // Every key to its operation, and the power items of "Other functions".
     void ConnectKeys();
+    // The repeat keys' presses and releases, the digits' clicks and wheels and the step
+    // lamps to the tuning operations (MainWindowTuning.cpp).
+    void ConnectTuning();
 
     UserFolders folders_;
     UserDialogs& dialogs_;

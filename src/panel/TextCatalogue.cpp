@@ -18,8 +18,6 @@ namespace {
     QT_TRID_NOOP("skanti.anttxoff"),
     //% "       Are you sure?       "
     QT_TRID_NOOP("skanti.areusure"),
-    //% "BFO = "
-    QT_TRID_NOOP("skanti.bfo"),
     //% "BFO frequency stored: "
     QT_TRID_NOOP("skanti.bfostored"),
     //% "Priority cannot be released with Status reading enabled."
@@ -86,8 +84,6 @@ namespace {
     QT_TRID_NOOP("skanti.invalidtestnum"),
     //% "Invalid time."
     QT_TRID_NOOP("skanti.invalidtime"),
-    //% "No reply, status reading disabled."
-    QT_TRID_NOOP("skanti.noreply"),
     //% "Normal mode."
     QT_TRID_NOOP("skanti.normalmode"),
     //% "Mode change not allowed here."
@@ -118,8 +114,6 @@ namespace {
     QT_TRID_NOOP("skanti.released"),
     //% " Result: "
     QT_TRID_NOOP("skanti.sresult"),
-    //% "RX can't tune to that frequency."
-    QT_TRID_NOOP("skanti.rxcanttune"),
     //% "ScanBuf mode, frequency unknown."
     QT_TRID_NOOP("skanti.scanbufmode"),
     //% "Scan set from channel %d to channel %d."
@@ -130,8 +124,6 @@ namespace {
     QT_TRID_NOOP("skanti.sendalarm"),
     //% "SENDING ALARM!"
     QT_TRID_NOOP("skanti.sendingalarm"),
-    //% "Serial speed too slow, status reading disabled."
-    QT_TRID_NOOP("skanti.speedtooslow"),
     //% "Stop channel must be greater than start channel"
     QT_TRID_NOOP("skanti.stopgreaterstart"),
     //% "State manager"
@@ -158,8 +150,6 @@ namespace {
     QT_TRID_NOOP("skanti.tuv"),
     //% "Tuning completed."
     QT_TRID_NOOP("skanti.tuncompleted"),
-    //% "TX can't tune to that frequency."
-    QT_TRID_NOOP("skanti.txcanttune"),
     //% "Volume attenuation at maximum (99)."
     QT_TRID_NOOP("skanti.volattmax"),
     //% "Volume attenuation at minimum (0)."
