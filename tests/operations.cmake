@@ -8,3 +8,5 @@ ravolent_add_test(auto_repeat_test SOURCES operations/AutoRepeatTest.cpp LIBS ra
 target_include_directories(auto_repeat_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
 ravolent_add_test(status_poll_test SOURCES operations/StatusPollTest.cpp LIBS ravolent_operations cusim)
 target_include_directories(status_poll_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(transmitter_follow_test SOURCES operations/TransmitterFollowTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(transmitter_follow_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
