@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CuCommands.h"
 #include "CuLink.h"
 #include "CuSimulator.h"
@@ -42,19 +43,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-class QuietHost : public LinkHost {
-  public:
-    int lines = 0;
-    void AddMessage(const QString&) override { ++lines; }
-    void RunGUI() override {}
-    void EnableLog() override {}
-    int AppendLogLines(const QString&) override { return 0; }
-    void AppendToLogLine(int, const QString&) override {}
-    void PowerOff(bool) override {}
-    void PowerOn() override {}
-    void SerialLineLost() override {}
-};
 
 struct SilentDialogs : UserDialogs {
     void ShowMessage(const QString&, const QString&, Icon) override {}  // the first run's notice
@@ -83,11 +71,6 @@ Cost measure(int count, F&& once) {
     for (int i = 0; i < count; ++i) once();
     const double wall = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     return {wall / count, (seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e6 / count};
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void readBytes(SerialPort& port, int count) {
