@@ -5,6 +5,9 @@
 
 AutoRepeat::AutoRepeat(FrontPanel& panel) : panel_(panel) {
     RPT.setInterval(RepeatInterval);
+    // A coarse timer may come up to 5 % early: the first repeat is one whole interval
+    // after the press.
+    RPT.setTimerType(Qt::PreciseTimer);
     QObject::connect(&RPT, &QTimer::timeout, [this] { RPTTimer(); });
 }
 
