@@ -93,8 +93,9 @@ void KeyOperations::TuneStepKey(bool up) {
         const CmdBusyScope busy(a.link);
         const int64_t step = a.s.TuneStep;
         const int64_t target = int64_t{a.s.RXFreq} + (up ? step : -step);
-        // Out of range: nothing is sent, without a message.
-        if (a.s.RXFreq > 0 && InRXRange(target)) {
+        // Out of range: nothing is sent, without a message. So for a step the program
+        // does not know (the readout's -1): where the unit would go is unknown.
+        if (a.s.RXFreq > 0 && step > 0 && InRXRange(target)) {
             const SendResult sent = a.link.SendCommand(up ? cu::cmdTuneUp : cu::cmdTuneDown);
             if (sent) {
                 a.s.RXFreq = static_cast<int32_t>(target);
@@ -392,6 +393,12 @@ bool KeyOperations::FormMouseWheel(bool up) {
     {
         const CmdBusyScope busy(a.link);
         panel_.Follow().TXChangedLast = false;
+        // A step the program does not know (the readout's -1) is not taken: the panel
+        // could not follow the unit.
+        if (a.s.TuneStep <= 0) {
+            panel_.Follow().MarkTuned(false);
+            return true;
+        }
         // The step goes out first; the range is tested after it was taken.
         const SendResult sent = a.link.SendCommand(up ? cu::cmdTuneUp : cu::cmdTuneDown);
         if (sent) {

@@ -96,6 +96,8 @@ TEST_F(TuningKeys, TuneKeys) {
          press(PanelKey::BTUNEDN), "=", 29999980, 7000000, tx, false},
         {"up from channel 0", 0, 7000000, 1000, Disabled, true, press(PanelKey::BTUNEUP), "", 0, 7000000,
          none, false},
+        {"up with a step the program does not know", 7050000, 7000000, -1, Disabled, true,
+         press(PanelKey::BTUNEUP), "", 7050000, 7000000, none, false},
         {"up at the 32-bit limit", Max32, 7000000, Max32, Immediate, true, press(PanelKey::BTUNEUP), "",
          Max32, 7000000, none, false},
     });
@@ -179,6 +181,8 @@ TEST_F(TuningKeys, Wheels) {
          999000, 7000000, tx, false},
         {"window up, TX follows rounded", 7050040, 7000000, 10, Immediate, true, formWheel(true),
          ">;070501\r", 7050050, 7050100, none, false},
+        {"window with a step the program does not know", 7050000, 7000000, -1, Disabled, true,
+         formWheel(true), "", 7050000, 7000000, none, false},
         {"window at the 32-bit limit", Max32, 7000000, 1000, Disabled, true, formWheel(true), ">", Max32,
          7000000, rx, false},
     });
