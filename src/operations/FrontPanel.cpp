@@ -38,7 +38,16 @@ class NoDisplay final : public PanelDisplay {
     void ShowChannels(const QList<ChannelItem>&) override {}
     void ShowOwnKeyCaptions(const QString&, const QString&) override {}
     void EndProgram(int) override {}
+    // The entry machine's looks.
     void PutRXString(const QString&) override {}
+    void PutTXString(const QString&) override {}
+    void ClearRX10Hz() override {}
+    void ShowMinusKey(bool) override {}
+    void SetClockEnabled(bool) override {}
+    void StopMeterTimers() override {}
+    void DisableAllButtons() override {}
+    void FlashKey(PanelKey) override {}
+    bool KeyEnabled(PanelKey) const override { return false; }
     void SetMStatusChecked(bool) override {}
     void SetMeterTimerEnabled(bool) override {}
     void SetKeyBevelLowered(PanelKey, bool) override {}
@@ -57,9 +66,15 @@ FrontPanel::FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, Con
       noDisplay_(std::make_unique<NoDisplay>()),
       power_(*this),
       keys_(*this),
+      entry_(*this),
+      digits_(*this),
+      keyboard_(*this),
       status_(*this),
       repeat_(*this),
-      follow_(*this) {}
+      follow_(*this) {
+    // A digit typed in the TX frequency entry makes TX the side that was tuned last.
+    digits_.TXDigitTyped = [this] { follow_.TXChangedLast = true; };
+}
 
 FrontPanel::~FrontPanel() = default;
 

@@ -106,6 +106,13 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void SetMCU920Checked(bool checked) override;
     void SetMREREADCONFEnabled(bool enabled) override;
 
+    // ---- The entry machine's looks (MainWindowEntry.cpp)
+    void ClearRX10Hz() override;
+    void ShowMinusKey(bool shown) override;
+    void SetClockEnabled(bool on) override;
+    void StopMeterTimers() override;
+    void FlashKey(PanelKey key) override;
+    bool KeyEnabled(PanelKey key) const override;
     // ---- Tuning, auto-repeat and the status poll (MainWindowTuning.cpp)
     void SetMStatusChecked(bool checked) override;
     void SetMeterTimerEnabled(bool on) override;
@@ -148,7 +155,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
 
     // ---- Displays, meters, clock and message log
     void PutRXString(const QString& text) override;
-    void PutTXString(const QString& text);
+    void PutTXString(const QString& text) override;
     QString GetRXString() const;
     QString GetTXString() const;
     static QString FormatBFOFreq(const QString& reply);
@@ -162,7 +169,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     QStringList LogLines() const;
 
     // ---- Panel refresh and key enabling
-    void DisableAllButtons();
+    void DisableAllButtons() override;
     void MENALLClick();
     void FLASHTimer();
 
@@ -244,6 +251,9 @@ class TTRP : public QMainWindow, public PanelDisplay {
     TJButton* ModeKey(int mode) const;
     // Every key to its operation, and the power items of "Other functions".
     void ConnectKeys();
+    // A key press previewed for the PC keyboard (before the focused control sees it):
+    // true when the panel consumed it. Only presses in this window count.
+    bool PreviewKey(QObject* watched, QEvent* event);
     // The repeat keys' presses and releases, the digits' clicks and wheels and the step
     // lamps to the tuning operations (MainWindowTuning.cpp).
     void ConnectTuning();

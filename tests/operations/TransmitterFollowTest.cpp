@@ -143,6 +143,16 @@ TEST_F(FollowTest, TXDigitMakesRXFollow) {
     EXPECT_FALSE(ops().Follow().TXChangedLast);
 }
 
+// A digit typed in the TX frequency entry makes TX the side that was tuned last, taken
+// or not.
+TEST_F(FollowTest, TXEntryDigitsMakeTXTheLastTuned) {
+    tuneTo(7050000, 7000000, 1000, Deferred);
+    ops().Keys().Click(PanelKey::BTX);
+    ASSERT_EQ(trx().KeyState, ksTXFreq);
+    ops().Digits().BNUMClick(7);
+    EXPECT_TRUE(ops().Follow().TXChangedLast);
+}
+
 // The menu items copy RX to TX at once (Deferred with the limits included, Immediate
 // strictly inside them) and write the choice to Config.xml.
 TEST_F(FollowTest, MenuItemsCopyAndSave) {

@@ -353,17 +353,21 @@ TEST_F(TuningKeys, BFOKeysShowTheAnswer) {
     tuneTo(7050000, 7000000);
     trx().CurState.RXMode = modeCW;
     sim.update([](cusim::UnitModel& m) { m.bfo = 4; });
+    // What the RX display shows while the answer is up.
+    QStringList shown;
+    display.onRunGUI = [&] {
+        if (shown.isEmpty() || shown.last() != display.rxText) shown << display.rxText;
+    };
     const auto start = std::chrono::steady_clock::now();
     ops().Keys().Click(PanelKey::BBFOUP);
     const auto took = std::chrono::steady_clock::now() - start;
+    display.onRunGUI = nullptr;
     // "A", then three pulls and the closing ACK.
     EXPECT_EQ(received(5), P("A\x06\x06\x06\x06"));
     EXPECT_EQ(display.log, QStringList{QStringLiteral("BFO = +0.5 kHz")});
     EXPECT_EQ(trx().CurState.BFOFreq, 500);
-    const qsizetype shown = display.calls.indexOf(QStringLiteral("PutRXString(+0.5)"));
-    ASSERT_GE(shown, 0);
-    EXPECT_EQ(display.calls.indexOf(QStringLiteral("DispRXf"), shown), display.calls.size() - 1)
-        << "the frequency comes back after the answer";
+    EXPECT_EQ(shown, QStringList{QStringLiteral("+0.5")});
+    EXPECT_EQ(display.rxText, QStringLiteral("<RX>")) << "the frequency comes back after the answer";
     EXPECT_GE(took, 290ms) << "the answer stays for 300 ms";
     EXPECT_FALSE(link().CmdBusy);
 
@@ -389,11 +393,12 @@ TEST_F(TuningKeys, BFOKeysIgnoreOtherAnswers) {
         SCOPED_TRACE(c.name);
         tuneTo(7050000, 7000000);
         trx().CurState.BFOFreq = 800;
+        display.rxText.clear();
         sim.editReply(1, c.edit);
         ops().Keys().Click(PanelKey::BBFOUP);
         EXPECT_TRUE(display.log.isEmpty()) << display.log.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(trx().CurState.BFOFreq, 800);
-        EXPECT_FALSE(display.calls.join(QLatin1Char(' ')).contains(QLatin1String("PutRXString")));
+        EXPECT_TRUE(display.rxText.isEmpty()) << "the RX display shows no answer";
         EXPECT_FALSE(link().CmdBusy);
     }
 }
