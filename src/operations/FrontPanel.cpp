@@ -34,7 +34,6 @@ class NoDisplay final : public PanelDisplay {
     void SetMetersColor() override {}
     void BlankDisplays() override {}
     void ShowPowerOff() override {}
-    void StopStatusTimer() override {}
     void ClearLog() override {}
     void ShowChannels(const QList<ChannelItem>&) override {}
     void ShowOwnKeyCaptions(const QString&, const QString&) override {}
@@ -49,6 +48,10 @@ class NoDisplay final : public PanelDisplay {
     void DisableAllButtons() override {}
     void FlashKey(PanelKey) override {}
     bool KeyEnabled(PanelKey) const override { return false; }
+    void SetMStatusChecked(bool) override {}
+    void SetMeterTimerEnabled(bool) override {}
+    void SetKeyBevelLowered(PanelKey, bool) override {}
+    void SetVolumeArrowLit(PanelKey, bool) override {}
 };
 
 }  // namespace
@@ -66,8 +69,13 @@ FrontPanel::FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, Con
       entry_(*this),
       digits_(*this),
       keyboard_(*this),
+      status_(*this),
+      repeat_(*this),
+      follow_(*this),
       selfTests_(*this),
       service_(*this) {
+    // A digit typed in the TX frequency entry makes TX the side that was tuned last.
+    digits_.TXDigitTyped = [this] { follow_.TXChangedLast = true; };
     // ENTER's self tests from a number read their results with the self tests' readers.
     entry_.SelfTests.Auto = [this](int) { return selfTests_.ReadAutoFrom(); };
     entry_.SelfTests.Manual = [this](int) { return selfTests_.ReadManualFrom(); };
@@ -103,6 +111,7 @@ void FrontPanel::SetAllLEDsOff() {
 }
 void FrontPanel::EnableAllControls() {
     Display().EnableAllControls();
+    if (trx_.KeyState != ksOff && config_.radio.MStatus) status_.SetTimerEnabled(true);
 }
 void FrontPanel::DisableAllControls() {
     Display().DisableAllControls();
@@ -114,6 +123,7 @@ void FrontPanel::DispTXf(bool showNow) {
     Display().DispTXf(showNow);
 }
 void FrontPanel::ShowStatusDisplay(bool on) {
+    status_.SetTimerEnabled(on);
     Display().ShowStatusDisplay(on);
 }
 void FrontPanel::SetFlashEnabled(bool on) {
@@ -140,6 +150,7 @@ void FrontPanel::UpdatePanel() {
         return;
     }
     trx_.link().StatusOn = config_.radio.MStatus;
+    status_.SetTimerEnabled(config_.radio.MStatus);
     Display().ShowStateBeforeFilter();
     // The filter of the mode, sent only while the panel is idle (the key actions test
     // KeyState and CmdBusy themselves). They may refresh the panel themselves and
@@ -208,4 +219,10 @@ void FrontPanel::ReportStatusEvents() {
         }
     }
     UpdatePanel();
+}
+
+void FrontPanel::ReportFailure(const SendResult& sent) {
+    if (sent || sent.refused() || trx_.link().Reconnected) return;
+    //% "Command failed."
+    AddMessage(qtTrId("skanti.commandfailed"));
 }

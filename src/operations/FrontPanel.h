@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "AutoRepeat.h"
 #include "Config.h"
+#include "CuLink.h"
 #include "DigitRules.h"
 #include "EntryMachine.h"
 #include "KeyOperations.h"
@@ -30,6 +32,8 @@
 #include "SelfTests.h"
 #include "ServiceItems.h"
 #include "StateFiles.h"
+#include "StatusPoll.h"
+#include "TransmitterFollow.h"
 
 class ConfigFile;
 class Transceiver;
@@ -124,6 +128,16 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     int ScanStop = 75;
     int ScanDwell = 10;  // tenths of a second
 
+    // ---- Tuning, auto-repeat, status polling and the transmitter follow
+    StatusPoll& Status() { return status_; }
+    AutoRepeat& Repeat() { return repeat_; }
+    TransmitterFollow& Follow() { return follow_; }
+    // Stops the status poll's timer TStatus (power off, close-down, reset).
+    void StopStatusTimer() { status_.SetTimerEnabled(false); }
+    // The failure rule of the key actions: a send that was not taken logs "Command
+    // failed." unless the link was rebuilt (Reconnected) or the send refused.
+    void ReportFailure(const SendResult& sent);
+
     // ---- The self tests (SelfTests.h)
     // True from the start command of a self test until its run on the unit is over
     // (before the power cycle that follows it). Meanwhile the unit's test program owns
@@ -146,6 +160,9 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     EntryMachine entry_;
     DigitRules digits_;
     KeyboardMap keyboard_;
+    StatusPoll status_;
+    AutoRepeat repeat_;
+    TransmitterFollow follow_;
     SelfTests selfTests_;
     ServiceItems service_;
 };

@@ -4,17 +4,16 @@
 #include "SelfTests.h"
 
 #include <QString>
-#include <algorithm>
 #include <initializer_list>
 #include <thread>
 
 #include "CuCommands.h"
 #include "EntryMachine.h"
 #include "FrontPanel.h"
+#include "RawExchange.h"
 #include "Transceiver.h"
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -64,6 +63,7 @@ bool SelfTests::mayStart() const {
 }
 
 void SelfTests::stopPolling() {
+    panel_.StopStatusTimer();
     panel_.Display().StopMeterTimers();
 }
 
@@ -74,33 +74,19 @@ SelfTests::Start SelfTests::sendStart(std::string_view command, std::string_view
 }
 
 int SelfTests::waitCharacter() {
-    SerialPort& port = panel_.trx().link().port();
-    const auto deadline = Clock::now() + CharTimeout;
-    for (;;) {
-        if (!port.isOpen()) return -1;
-        const int byte = port.readByte();
-        if (byte >= 0) return byte;
-        if (port.lineLost()) {
-            // As the link reports a line lost in a send; the panel lets the radio go.
-            //% "The serial port was lost: %1"
-            panel_.AddMessage(qtTrId("skanti.serportlost").arg(QString::fromStdString(port.errorText())));
-            panel_.SerialLineLost();
-            return -1;
-        }
-        const auto now = Clock::now();
-        if (now >= deadline) return -1;
-        port.waitReadable(std::min<std::chrono::microseconds>(
-            1ms, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now) + 1us));
-    }
+    // The wait holds the line as an exchange of its own: nothing else can start in it.
+    RawExchange exchange(panel_.trx().link());
+    if (!exchange.Started()) return -1;
+    const int byte = exchange.Read(CharTimeout);
+    // A lost line is reported as the link reports it; the panel lets the radio go.
+    if (byte < 0 && exchange.LineLost()) exchange.ReportLostLine();
+    return byte;
 }
 
 void SelfTests::writeAck() {
-    SerialPort& port = panel_.trx().link().port();
-    const auto deadline = Clock::now() + CuLink::AckTimeout;
-    // A full output queue takes the byte a little later; a character whose ACK cannot
-    // be written shows up as the unit's silence.
-    while (port.isOpen() && !port.writeByte(ACK) && !port.lineLost() && Clock::now() < deadline)
-        port.waitWritable(1ms);
+    // A character whose ACK cannot be written shows up as the unit's silence.
+    RawExchange exchange(panel_.trx().link());
+    exchange.Write(ACK);
 }
 
 void SelfTests::logResult(const std::string& number, const std::string& result, bool withResult) {

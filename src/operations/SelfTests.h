@@ -100,9 +100,9 @@ class SelfTests {
     bool mayStart() const;
     // The timers stopped for a run.
     void stopPolling();
-    // The next character from the unit within CharTimeout, polling the port without
-    // processing events: 0..255, or -1 when none came (also for a lost line, which is
-    // reported and lets the radio go).
+    // The next character from the unit within CharTimeout, in a raw exchange of its own
+    // (no events processed): 0..255, or -1 when none came (also for a lost line, which
+    // is reported and lets the radio go).
     int waitCharacter();
     void writeAck();
     // One result line in the log.

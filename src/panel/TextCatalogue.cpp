@@ -26,8 +26,6 @@ namespace {
     QT_TRID_NOOP("skanti.getprogvfail"),
     //% "Can't set that split mode."
     QT_TRID_NOOP("skanti.invalidsplit"),
-    //% "No reply, status reading disabled."
-    QT_TRID_NOOP("skanti.noreply"),
     //% "Mode change not allowed here."
     QT_TRID_NOOP("skanti.notallowed"),
     //% "No version info."
@@ -36,8 +34,6 @@ namespace {
     QT_TRID_NOOP("skanti.own2182freq"),
     //% "Own 500 frequency found."
     QT_TRID_NOOP("skanti.own500freq"),
-    //% "Serial speed too slow, status reading disabled."
-    QT_TRID_NOOP("skanti.speedtooslow"),
     //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible strange effects!"
     QT_TRID_NOOP("skanti.transstatusena"),
     //% "Tuning completed."

@@ -490,6 +490,37 @@ TEST_F(SelfTestsTest, ServiceItemsHoldOffWhileATestRuns) {
     EXPECT_EQ(printable(wire), printable("201\r" + acks(5))) << "nothing but the test on the line";
 }
 
+// The status poll and the deferred transmitter follow hold off while a test runs, also
+// when their timers tick in the test's wait for a key.
+TEST_F(SelfTestsTest, StatusPollAndFollowHoldOffWhileATestRuns) {
+    program->config.radio.MStatus = true;
+    program->config.radio.Transceiver = 1;  // deferred update
+    powerOn();
+    TRadioState& s = trx().CurState;
+    s.TXOn = true;
+    s.TXFreq = 7000000;  // the follow would send RX to TX
+    ops().Follow().HoldOffUntil = {};
+    scriptManual({"*0100"});
+    bool ticked = false;
+    std::string wire;
+    display.onRunGUI = [&] {
+        if (!ticked && trx().KeyState == ksManTest && resultLines().size() == 1) {
+            ticked = true;
+            link().StatusOn = true;
+            ops().Status().TStatusTimer();
+            ops().Follow().TXFUpTimerTimer();
+            QTimer::singleShot(600ms, [this, &wire] {
+                wire = sim.received();
+                pressEnter();
+            });
+        }
+    };
+    tests().MTESTMANClick();
+    ASSERT_TRUE(ticked);
+    EXPECT_EQ(printable(wire), printable("201\r" + acks(5))) << "no status exchange, no frequency";
+    EXPECT_EQ(trx().CurState.TXFreq, 7000000);
+}
+
 TEST_F(SelfTestsTest, NoTestStartsWhileTheLinkIsHeld) {
     powerOn();
     link().CmdBusy = true;
