@@ -163,6 +163,8 @@ void PowerControl::PowerOff(bool closeLink) {
     panel_.SMeterLevel = 0;
     panel_.PMeterLevel = 0;
     if (TRPServer && TRPServer->Listening()) TRPServer->Disconnect();
+    // Nothing keys the transmitter of a radio let go, nor of one whose link is rebuilt.
+    panel_.Keys().StopTransmitRepeat();
     display.ShowPowerOff();
     trx.Step10Display = false;
     FLSP_RCMD.stop();
