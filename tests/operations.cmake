@@ -2,3 +2,7 @@
 # CU 8000 on a pty and a temporary HOME.
 ravolent_add_test(operations_test SOURCES operations/OperationsTest.cpp LIBS ravolent_operations cusim)
 target_include_directories(operations_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+# The function and mode keys: one table of (key, start state) and the tests of their
+# failures, reconnections, repeats and waits.
+ravolent_add_test(operations_key_table_test SOURCES operations/KeyTableTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_key_table_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
