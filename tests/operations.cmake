@@ -6,3 +6,5 @@ target_include_directories(operations_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/o
 # failures, reconnections, repeats and waits.
 ravolent_add_test(operations_key_table_test SOURCES operations/KeyTableTest.cpp LIBS ravolent_operations cusim)
 target_include_directories(operations_key_table_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(operations_key_failure_test SOURCES operations/KeyFailureTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_key_failure_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)

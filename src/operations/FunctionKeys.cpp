@@ -38,7 +38,7 @@ void KeyOperations::commandFailed() {
     panel_.AddMessage(qtTrId("skanti.commandfailed"));
 }
 
-KeyOperations::Outcome KeyOperations::send(std::string_view command, std::string_view argument) {
+KeyOperations::Outcome KeyOperations::send(std::string_view command, std::string_view argument, bool report) {
     CuLink& link = panel_.trx().link();
     unsigned generation = link.PowerGeneration();
     const SendResult sent = link.SendCommand(command, argument);
@@ -48,7 +48,7 @@ KeyOperations::Outcome KeyOperations::send(std::string_view command, std::string
     if (!link.GoesOn(generation)) return Outcome::PoweredOff;
     if (sent) return Outcome::Taken;
     if (link.Reconnected) return Outcome::Excused;
-    commandFailed();
+    if (report) commandFailed();
     return Outcome::Failed;
 }
 
@@ -298,7 +298,8 @@ void KeyOperations::BTUNEClick() {
     CuLink& link = trx.link();
     if (trx.KeyState != ksNormal || link.CmdBusy) return;
     link.StatusOn = false;  // no status exchange while the coupler tunes
-    const Outcome outcome = send(cu::cmdTXTune);
+    // A TX TUNE the unit did not take reports nothing.
+    const Outcome outcome = send(cu::cmdTXTune, {}, false);
     if (outcome == Outcome::PoweredOff) return;
     if (outcome == Outcome::Taken) {
         std::string reply;

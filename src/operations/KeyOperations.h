@@ -220,8 +220,9 @@ class KeyOperations {
         Refused,    // another exchange was on the wire: nothing was sent
         PoweredOff  // the radio was powered off or cycled in the events of the send
     };
-    // Sends command and argument; with the outcome Failed, logs "Command failed.".
-    Outcome send(std::string_view command, std::string_view argument = {});
+    // Sends command and argument; with the outcome Failed and report, logs "Command
+    // failed.".
+    Outcome send(std::string_view command, std::string_view argument = {}, bool report = true);
     void commandFailed();
 
     // The four switches: value toggled, on / off command sent.

@@ -4,7 +4,10 @@
 // a few helpers to run a click and look at what it did.
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "OperationsFixture.h"
 
@@ -66,6 +69,23 @@ class KeysTest : public OperationsTest {
     // Occurrences of one byte in text.
     static int count(const std::string& text, char c) {
         return static_cast<int>(std::count(text.begin(), text.end(), c));
+    }
+
+    // A state file of the full 64 bytes, and the state a file holds (none: unreadable).
+    static void writeState(const QString& path, const TRadioState& s) {
+        const RadioStateImage image = encodeRadioState(s);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+    }
+    static std::optional<TRadioState> readState(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        const QByteArray bytes = f.readAll();
+        if (bytes.size() != static_cast<qsizetype>(RadioStateSize)) return std::nullopt;
+        RadioStateImage image{};
+        std::copy(bytes.begin(), bytes.end(), image.begin());
+        return decodeRadioState(image);
     }
 
     TRadioState baseline_{};
