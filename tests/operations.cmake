@@ -8,3 +8,5 @@ ravolent_add_test(operations_key_table_test SOURCES operations/KeyTableTest.cpp 
 target_include_directories(operations_key_table_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
 ravolent_add_test(operations_key_failure_test SOURCES operations/KeyFailureTest.cpp LIBS ravolent_operations cusim)
 target_include_directories(operations_key_failure_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(operations_key_timing_test SOURCES operations/KeyTimingTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_key_timing_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
