@@ -10,3 +10,5 @@ ravolent_add_test(operations_key_failure_test SOURCES operations/KeyFailureTest.
 target_include_directories(operations_key_failure_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
 ravolent_add_test(operations_key_timing_test SOURCES operations/KeyTimingTest.cpp LIBS ravolent_operations cusim)
 target_include_directories(operations_key_timing_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(operations_mode_key_test SOURCES operations/ModeKeyTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_mode_key_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
