@@ -21,6 +21,7 @@
 #include "DigitText.h"
 #include "JButton.h"
 #include "LightPictures.h"
+#include "MessageLog.h"
 #include "PanelDisplay.h"
 #include "RadioProgram.h"
 #include "RemoteServer.h"
@@ -36,6 +37,7 @@ class QFrame;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class SecondaryWindows;
 
 class TTRP : public QMainWindow, public PanelDisplay {
     Q_OBJECT
@@ -64,6 +66,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     StateFiles& Files() { return files_; }
     const UserFolders& Folders() const { return folders_; }
     UserDialogs& Dialogs() { return dialogs_; }
+    // The state manager, its dialogs and the small windows of the menus.
+    SecondaryWindows& Windows() { return *windows_; }
 
     // The end of the process: receives the exit status; by default it ends the event
     // loop with it. Tests catch it.
@@ -195,7 +199,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     QFrame *SMGroupBox, *PMGroupBox;
     QLabel *SMLabel, *PMLabel, *LBSIG, *LBPWR, *LRP1, *LRP2;
     std::vector<QWidget*> LampCaptions;  // the captions of SPLOW and SCUR, shown with them
-    QPlainTextEdit* MSG;
+    TMessageLog* MSG;
 
     QTimer *FLASH, *Clock, *SM, *TStatus;
     // The key of the window definition for each panel key, and back.
@@ -256,7 +260,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     int designClientHeight_ = 0;
     bool shown_ = false;
     bool closing_ = false;
-    bool logHasLines_ = false;
     std::array<std::unique_ptr<TJButton>, 3> spareKeys_;
     QHash<QString, QAction*> menuItems_;
+    std::unique_ptr<SecondaryWindows> windows_;  // last: gone before what its windows use
 };

@@ -1,8 +1,5 @@
 // The main window's digit displays, meters, clock and message log.
 
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextBlock>
 #include <QTimer>
 
 #include "DisplayFormat.h"
@@ -77,42 +74,12 @@ void TTRP::ShowStatusDisplay(bool on) {
 
 // ---- The message log
 
-namespace {
-
-void scrollToEnd(QPlainTextEdit* log) {
-    log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
-}
-
-}  // namespace
-
 int TTRP::AppendLogLines(const QString& text) {
-    auto appendLine = [this](const QString& line) {
-        QTextCursor cursor(MSG->document());
-        cursor.movePosition(QTextCursor::End);
-        if (logHasLines_) cursor.insertBlock();
-        cursor.insertText(line);
-        logHasLines_ = true;
-    };
-    if (!text.contains(QLatin1Char('\n'))) {
-        appendLine(text);
-    } else {
-        QString rest = text;
-        while (!rest.isEmpty()) {
-            const qsizetype lf = rest.indexOf(QLatin1Char('\n'));
-            if (lf < 0) {
-                appendLine(rest);
-                break;
-            }
-            appendLine(rest.left(lf));
-            rest.remove(0, lf + 1);
-        }
-    }
-    scrollToEnd(MSG);
-    return logHasLines_ ? MSG->document()->blockCount() - 1 : 0;
+    return MSG->AppendLines(text);
 }
 
 void TTRP::AddMessage(const QString& text) {
-    AppendLogLines(text);
+    MSG->AppendLines(text);
 }
 
 void TTRP::EnableLog() {
@@ -120,26 +87,15 @@ void TTRP::EnableLog() {
 }
 
 void TTRP::AppendToLogLine(int index, const QString& text) {
-    if (!logHasLines_) return;
-    const QTextBlock block = MSG->document()->findBlockByNumber(index);
-    if (!block.isValid()) return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertText(text);
-    scrollToEnd(MSG);
+    MSG->AppendToLine(index, text);
 }
 
 QStringList TTRP::LogLines() const {
-    QStringList lines;
-    if (!logHasLines_) return lines;
-    for (QTextBlock b = MSG->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
-    return lines;
+    return MSG->Lines();
 }
 
 void TTRP::MSGDblClick() {
-    MSG->clear();
-    logHasLines_ = false;
-    scrollToEnd(MSG);
+    MSG->Clear();
 }
 
 // ---- Timers

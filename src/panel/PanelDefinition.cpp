@@ -341,7 +341,7 @@ void TTRP::BuildPanel() {
                  BSPKR, BRFAMP, BRFATT, BSQL,   BAGCON, BAGCFAST, BAGCSLOW, BAGCOFF};
 
     // --- The message log.
-    MSG = new QPlainTextEdit(client_);
+    MSG = new TMessageLog(client_);
     MSG->setObjectName(QStringLiteral("MSG"));
     MSG->setReadOnly(true);
     MSG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

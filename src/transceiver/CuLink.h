@@ -4,6 +4,8 @@
 // Every character sent is answered by the unit within 1.6 s: ACK (taken), NAK (try
 // again after 100 ms), DLE (the unit left remote control: the link is rebuilt by a
 // power cycle) or anything else (logged, tried again). A character has five tries.
+// A lost line (the device gone, the adapter unplugged) ends the exchange at once: it
+// is logged and the host lets the radio go (LinkHost::SerialLineLost).
 // Replies are pulled one character per ACK written by us.
 //
 // The waits for single characters poll the port and process no window events; the
@@ -74,7 +76,8 @@ class CuLink {
     // Sets the line at the speed of the options, raises DTR and RTS, discards pending data.
     // False when the device does not take the settings (the caller closes the port).
     bool SetLine();
-    // Lets pending output leave (for a bounded time), closes the port.
+    // Lets pending output leave for at most about a second, discards the rest, closes
+    // the port.
     void ClosePort();
     bool PortOpen() const { return port_.isOpen(); }
 
@@ -144,8 +147,8 @@ class CuLink {
 
   private:
     using Clock = std::chrono::steady_clock;
-    enum class Answer { Ack, Nak, Dle, Other, Timeout };
-    enum class Sent { Taken, Failed, Reconnected };
+    enum class Answer { Ack, Nak, Dle, Other, Timeout, Lost };
+    enum class Sent { Taken, Failed, Reconnected, Lost };
     // One character with its tries, NAK pauses, log lines and the DLE handling.
     Sent sendCharacter(uint8_t c);
     // The answer to the character just written, within AckTimeout.
@@ -156,6 +159,9 @@ class CuLink {
     bool waitForByte(Clock::time_point deadline);
     bool writeWithin(uint8_t byte, Clock::time_point deadline);
     void reconnect();
+    // The line went away (the adapter unplugged): logged, and the host takes the panel
+    // to its power-off look.
+    void lineLost();
 
     LinkHost& host_;
     const RadioOptions& options_;

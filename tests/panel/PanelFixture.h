@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
@@ -100,6 +101,14 @@ inline void CountSaves(TTRP& w, int& saves) {
         ++saves;
         if (after) after();
     };
+}
+
+// Resizes a shown window so that its client area is width x height, and lets the
+// resize arrive.
+inline void ResizeClient(TTRP& w, int width, int height) {
+    w.resize(width, height + (w.height() - w.ClientSize().height()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.ClientSize(), QSize(width, height));
 }
 
 class PanelTest : public ::testing::Test {
