@@ -21,6 +21,8 @@ struct FailCase {
     std::function<void(const TRadioState&, const TRadioState& start, const FrontPanel&)> check;
     QStringList log;
     bool refreshed;
+    // The panel shows the settings the unit kept.
+    bool unitAgrees = true;
 };
 
 void PrintTo(const FailCase& c, std::ostream* os) {
@@ -37,6 +39,7 @@ const auto sameAsStart = [](const TRadioState& s, const TRadioState& start, cons
     EXPECT_EQ(s, start);
 };
 
+// clang-format off
 const FailCase Cases[] = {
     // The switches, VOLUME, DIMMER and TX ON/OFF go back to the setting the unit kept.
     {"Speaker", PanelKey::BSPKR, {}, fiveTimes("l"), sameAsStart, {Failed}, true},
@@ -46,101 +49,50 @@ const FailCase Cases[] = {
     {"VolumeDown", PanelKey::BVOLDN, {}, fiveTimes("y") + "C", sameAsStart, {Failed}, true},
     {"VolumeUp", PanelKey::BVOLUP, {}, fiveTimes("y") + "C", sameAsStart, {Failed}, true},
     {"DimmerDown", PanelKey::BDIMDN, {}, fiveTimes("z"), sameAsStart, {Failed}, false},
-    {"DimmerUp",
-     PanelKey::BDIMUP,
-     [](Transceiver& t, FrontPanel&) { t.CurState.Dimmer = 1; },
-     fiveTimes("z"),
-     sameAsStart,
-     {Failed},
-     false},
-    {"DimmerInTheManualSelfTest",
-     PanelKey::BDIMUP,
-     [](Transceiver& t, FrontPanel&) { t.KeyState = ksManTest; },
+    {"DimmerUp", PanelKey::BDIMUP, [](Transceiver& t, FrontPanel&) { t.CurState.Dimmer = 1; }, fiveTimes("z"),
+     sameAsStart, {Failed}, false},
+    {"DimmerInTheManualSelfTest", PanelKey::BDIMUP, [](Transceiver& t, FrontPanel&) { t.KeyState = ksManTest; },
      fiveTimes("i"),
      [](const TRadioState&, const TRadioState&, const FrontPanel& p) { EXPECT_FALSE(p.ManTestKeyFlag); },
-     {Failed},
-     false},
+     {Failed}, false},
     {"TXOff", PanelKey::BTXONOFF, {}, fiveTimes("v"), sameAsStart, {Failed}, true},
-    {"TXOnFromAntennaOff",
-     PanelKey::BTXONOFF,
-     [](Transceiver& t, FrontPanel&) {
-         t.CurState.TXOn = false;
-         t.KeyState = ksAntOff;
-     },
-     fiveTimes("u"),
-     sameAsStart,
-     {Failed},
-     true},
+    {"TXOnFromAntennaOff", PanelKey::BTXONOFF,
+     [](Transceiver& t, FrontPanel&) { t.CurState.TXOn = false; t.KeyState = ksAntOff; },
+     fiveTimes("u"), sameAsStart, {Failed}, true},
     // Keys that change the state only after an accepted command.
-    {"Inter",
-     PanelKey::BINTER,
-     [](Transceiver& t, FrontPanel&) {
-         t.CurState.RXMode = t.CurState.TXMode = modeLSB;
-         t.CurState.Filter = filterNone;
-     },
-     fiveTimes("C"),
-     sameAsStart,
-     {Failed},
-     false},
-    {"WideReportsNothing",
-     PanelKey::BWIDE,
-     [](Transceiver& t, FrontPanel&) { t.CurState.RXMode = t.CurState.TXMode = modeAM; },
-     fiveTimes("B"),
-     sameAsStart,
-     {},
-     false},
-    {"Narrow",
-     PanelKey::BNAR,
-     [](Transceiver& t, FrontPanel&) { t.CurState.RXMode = t.CurState.TXMode = modeCW; },
-     fiveTimes("D"),
-     sameAsStart,
-     {Failed},
-     false},
-    {"AGCFast",
-     PanelKey::BAGCFAST,
-     {},
-     fiveTimes("K"),
+    {"Inter", PanelKey::BINTER,
+     [](Transceiver& t, FrontPanel&) { t.CurState.RXMode = t.CurState.TXMode = modeLSB; t.CurState.Filter = 0; },
+     fiveTimes("C"), sameAsStart, {Failed}, false},
+    {"WideReportsNothing", PanelKey::BWIDE,
+     [](Transceiver& t, FrontPanel&) { t.CurState.RXMode = t.CurState.TXMode = modeAM; }, fiveTimes("B"),
+     sameAsStart, {}, false},
+    {"Narrow", PanelKey::BNAR, [](Transceiver& t, FrontPanel&) { t.CurState.RXMode = t.CurState.TXMode = modeCW; },
+     fiveTimes("D"), sameAsStart, {Failed}, false},
+    {"AGCFast", PanelKey::BAGCFAST, {}, fiveTimes("K"),
      [](const TRadioState& s, const TRadioState& start, const FrontPanel& p) {
-         EXPECT_EQ(s, start);
-         EXPECT_EQ(p.LastAGC, agcSlow);
+         EXPECT_EQ(s, start); EXPECT_EQ(p.LastAGC, agcSlow);
      },
-     {Failed},
-     false},
-    {"AGCOn",
-     PanelKey::BAGCON,
-     [](Transceiver& t, FrontPanel&) { t.CurState.AGC = agcOff; },
-     fiveTimes("J"),
-     sameAsStart,
-     {Failed},
-     false},
-    {"SensitivityCountsAllTheSame",
-     PanelKey::BSENSUP,
-     {},
-     fiveTimes("O"),
-     [](const TRadioState& s, const TRadioState&, const FrontPanel&) { EXPECT_EQ(s.Sensitivity, 1); },
-     {Failed},
-     false},
+     {Failed}, false},
+    {"AGCOn", PanelKey::BAGCON, [](Transceiver& t, FrontPanel&) { t.CurState.AGC = agcOff; }, fiveTimes("J"),
+     sameAsStart, {Failed}, false},
+    // The panel counts the sensitivity presses whatever the unit answered (it cannot read
+    // the unit's sensitivity back).
+    {"SensitivityCountsAllTheSame", PanelKey::BSENSUP, {}, fiveTimes("O"),
+     [](const TRadioState& s, const TRadioState&, const FrontPanel&) { EXPECT_EQ(s.Sensitivity, 1); }, {Failed},
+     false, false},
     {"LowPower", PanelKey::BLOW, {}, fiveTimes("S") + "C", sameAsStart, {Failed}, true},
     {"MediumPower", PanelKey::BMED, {}, fiveTimes("U"), sameAsStart, {Failed}, false},
     {"Duplex", PanelKey::BDUP, {}, fiveTimes("g"), sameAsStart, {Failed}, false},
     {"TXTuneNotTakenReportsNothing", PanelKey::BTUNE, {}, fiveTimes("R") + "C", sameAsStart, {}, true},
     {"TransmitOn", PanelKey::BTRANS, {}, fiveTimes("\"") + "C", sameAsStart, {Failed}, true},
-    {"TransmitOffShowsTransmittingAgain",
-     PanelKey::BTRANS,
-     [](Transceiver& t, FrontPanel&) { t.CurState.Transmitting = true; },
-     fiveTimes("#") + "C",
-     sameAsStart,
-     {Failed},
-     true},
-    {"ModeKey",
-     PanelKey::BUSB,
-     [](Transceiver& t, FrontPanel&) { t.CurState.RXMode = t.CurState.TXMode = modeLSB; },
-     fiveTimes("X"),
-     sameAsStart,
-     {Failed},
-     false},
+    {"TransmitOffShowsTransmittingAgain", PanelKey::BTRANS,
+     [](Transceiver& t, FrontPanel&) { t.CurState.Transmitting = true; }, fiveTimes("#") + "C", sameAsStart,
+     {Failed}, true},
+    {"ModeKey", PanelKey::BUSB, [](Transceiver& t, FrontPanel&) { t.CurState.RXMode = t.CurState.TXMode = modeLSB; },
+     fiveTimes("X"), sameAsStart, {Failed}, false},
     {"Key2182", PanelKey::B2182, {}, fiveTimes("_"), sameAsStart, {Failed}, false},
 };
+// clang-format on
 
 class KeyFailure : public KeysTest, public ::testing::WithParamInterface<FailCase> {};
 
@@ -156,6 +108,7 @@ TEST_P(KeyFailure, ReportsAndKeepsTheStateTheUnitHas) {
     EXPECT_EQ(display.log, c.log);
     EXPECT_EQ(refreshes() > 0, c.refreshed);
     EXPECT_FALSE(link().CmdBusy);
+    if (c.unitAgrees) expectUnitAgrees();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyFailure, ::testing::ValuesIn(Cases),

@@ -40,6 +40,15 @@ class KeysTest : public OperationsTest {
         link().CmdBusy = false;
         program->config.radio.MSHOWC = false;
         if (setup) setup(trx(), ops());
+        // The unit is where the panel is.
+        const TRadioState start = trx().CurState;
+        const int32_t lastAGC = ops().LastAGC;
+        const bool antennaOff = trx().KeyState == ksAntOff;
+        sim.update([&](cusim::UnitModel& m) {
+            putUnitInto(m, start, lastAGC, antennaOff);
+            m.commandLog.clear();
+            m.refusedCommands.clear();
+        });
         settle();
         sim.clearRecord();
         sim.clearScript();
@@ -86,6 +95,97 @@ class KeysTest : public OperationsTest {
         RadioStateImage image{};
         std::copy(bytes.begin(), bytes.end(), image.begin());
         return decodeRadioState(image);
+    }
+
+    // The settings of the unit that the panel's state stands for.
+    static void putUnitInto(cusim::UnitModel& m, const TRadioState& s, int32_t lastAGC, bool antennaOff) {
+        using cusim::UnitAGC;
+        using cusim::UnitFilter;
+        using cusim::UnitMode;
+        using cusim::UnitPower;
+        const auto mode = [](int32_t code) {
+            switch (code) {
+                case modeLSB:
+                    return UnitMode::LSB;
+                case modeAM:
+                case mode2182:
+                    return UnitMode::AM;
+                case modeR3E:
+                    return UnitMode::R3E;
+                case modeCW:
+                    return UnitMode::CW;
+                case modeMCW:
+                case mode500:
+                    return UnitMode::MCW;
+                case modeTELEX:
+                    return UnitMode::TELEX;
+                default:
+                    return UnitMode::USB;
+            }
+        };
+        if (s.RXFreq > 0) {
+            m.rxFreqHz = s.RXFreq;
+            m.rxChannel = -1;
+        } else {
+            m.rxChannel = -s.RXFreq;
+        }
+        if (s.TXFreq > 0) {
+            m.txFreqHz = s.TXFreq;
+            m.txChannel = -1;
+        } else {
+            m.txChannel = -s.TXFreq;
+        }
+        m.rxMode = mode(s.RXMode);
+        m.txMode = mode(s.TXMode);
+        constexpr UnitFilter filters[] = {UnitFilter::None, UnitFilter::Wide, UnitFilter::Intermediate,
+                                          UnitFilter::Narrow, UnitFilter::VeryNarrow};
+        m.filter = s.Filter >= 0 && s.Filter <= 4 ? filters[s.Filter] : UnitFilter::None;
+        m.agcSpeed = lastAGC == agcFast ? UnitAGC::Fast : UnitAGC::Slow;
+        m.agc = s.AGC == agcOff    ? UnitAGC::Off
+                : s.AGC == agcFast ? UnitAGC::Fast
+                : s.AGC == agcSlow ? UnitAGC::Slow
+                                   : m.agcSpeed;
+        m.speaker = s.Speaker;
+        m.rfAmp = s.RFAmp;
+        m.antAtt = s.AntAtt;
+        m.squelch = s.Squelch;
+        m.sensitivity = std::clamp(s.Sensitivity, 0, 99);
+        m.volumeAtt = std::clamp(s.VolumeAtt, 0, 99);
+        m.dimmer = std::clamp(s.Dimmer, 0, 5);
+        m.power = s.PowerLevel == powerLow      ? UnitPower::Low
+                  : s.PowerLevel == powerMedium ? UnitPower::Medium
+                                                : UnitPower::Full;
+        m.txOn = s.TXOn;
+        m.antTXOff = antennaOff;
+        m.transmitting = s.Transmitting && s.TXOn && !antennaOff;
+        m.duplex = s.Duplex;
+    }
+    // The unit has the settings the panel shows.
+    void expectUnitAgrees() {
+        cusim::UnitModel expected = sim.model();
+        putUnitInto(expected, trx().CurState, ops().LastAGC, trx().KeyState == ksAntOff);
+        const cusim::UnitModel unit = sim.model();
+        EXPECT_EQ(unit.rxFreqHz, expected.rxFreqHz);
+        EXPECT_EQ(unit.txFreqHz, expected.txFreqHz);
+        EXPECT_EQ(unit.rxChannel, expected.rxChannel);
+        EXPECT_EQ(unit.txChannel, expected.txChannel);
+        EXPECT_EQ(unit.rxMode, expected.rxMode);
+        EXPECT_EQ(unit.txMode, expected.txMode);
+        EXPECT_EQ(unit.filter, expected.filter);
+        EXPECT_EQ(unit.agc, expected.agc);
+        EXPECT_EQ(unit.speaker, expected.speaker);
+        EXPECT_EQ(unit.rfAmp, expected.rfAmp);
+        EXPECT_EQ(unit.antAtt, expected.antAtt);
+        EXPECT_EQ(unit.squelch, expected.squelch);
+        EXPECT_EQ(unit.sensitivity, expected.sensitivity);
+        EXPECT_EQ(unit.volumeAtt, expected.volumeAtt);
+        EXPECT_EQ(unit.dimmer, expected.dimmer);
+        EXPECT_EQ(unit.power, expected.power);
+        EXPECT_EQ(unit.txOn, expected.txOn);
+        EXPECT_EQ(unit.antTXOff, expected.antTXOff);
+        EXPECT_EQ(unit.transmitting, expected.transmitting);
+        EXPECT_EQ(unit.duplex, expected.duplex);
+        EXPECT_TRUE(unit.refusedCommands.empty()) << unit.refusedCommands.front();
     }
 
     TRadioState baseline_{};
