@@ -259,12 +259,14 @@ void KeyOperations::BDIMDNClick() {
 
 void KeyOperations::BDIMUPClick() {
     CuLink& link = panel_.trx().link();
-    if (!link.CmdBusy && dimmerUpWaiting_ == 0) {
+    if (!link.CmdBusy && !link.ExchangeInFlight() && dimmerUpWaiting_ == 0) {
         dimmerKey(true);
         return;
     }
     // Another operation holds the link, maybe lower on this very stack: the press acts
-    // once it lets go (after the presses that already wait).
+    // once it lets go (after the presses that already wait). An exchange on the wire
+    // without CmdBusy (a key that only refuses) is waited for as well, so that the
+    // press is not lost to the link's refusal.
     if (dimmerUpWaiting_ == 0) dimmerGeneration_ = link.PowerGeneration();
     ++dimmerUpWaiting_;
     if (!dimmerRetry_.isActive()) dimmerRetry_.start();
@@ -278,7 +280,7 @@ void KeyOperations::retryDimmerUp() {
         return;
     }
     while (dimmerUpWaiting_ > 0) {
-        if (link.CmdBusy) {
+        if (link.CmdBusy || link.ExchangeInFlight()) {
             dimmerRetry_.start();
             return;
         }
@@ -297,10 +299,15 @@ void KeyOperations::BTUNEClick() {
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
     if (trx.KeyState != ksNormal || link.CmdBusy) return;
+    const bool statusBefore = link.StatusOn;
     link.StatusOn = false;  // no status exchange while the coupler tunes
     // A TX TUNE the unit did not take reports nothing.
     const Outcome outcome = send(cu::cmdTXTune, {}, false);
     if (outcome == Outcome::PoweredOff) return;
+    if (outcome == Outcome::Refused) {
+        link.StatusOn = statusBefore;  // nothing was sent: nothing changes
+        return;
+    }
     if (outcome == Outcome::Taken) {
         std::string reply;
         link.GetReply(reply, cu::replyLenTXTune, TuneReplyTimeout);

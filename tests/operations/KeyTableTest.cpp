@@ -187,6 +187,13 @@ const KeyCase Cases[] = {
      WhileBusy::Refused, true},
     {"TXOn", PanelKey::BTXONOFF, with([](auto& s) { s.TXOn = false; }), "u;142000\rC",
      expect([](auto& s) { EXPECT_TRUE(s.TXOn); }), {}, true, WhileBusy::Refused, true},
+    // From the antenna-off state: the transmitter on, its frequency, the whole state
+    // again (the restore's "u" too), then the normal state and the idle refresh.
+    {"TXOnFromAntennaOff", PanelKey::BTXONOFF,
+     [](Transceiver& t, FrontPanel&) { t.CurState.TXOn = false; t.KeyState = ksAntOff; },
+     "u;142000\r:;142000\r242\r100\rw2\rx+08\rXCLy80\rpnkruWz5\rC",
+     [](const TRadioState& s, const FrontPanel&) { EXPECT_TRUE(s.TXOn); }, {QStringLiteral("Restoring state."),
+     QStringLiteral("Done.")}, true, WhileBusy::Refused, true},
     {"TXOnOffWhileTransmittingDoesNothing", PanelKey::BTXONOFF, with([](auto& s) { s.Transmitting = true; }), "",
      unchanged, {}, false, WhileBusy::Refused, {}},
 
@@ -296,6 +303,9 @@ TEST_P(KeyTable, BytesStateLogRefreshAndCmdBusyRule) {
     EXPECT_EQ(display.log, c.log);
     EXPECT_EQ(refreshes() > 0, c.refreshed);
     EXPECT_FALSE(link().CmdBusy) << "CmdBusy is let go";
+    if (c.key == PanelKey::BTXONOFF && trx().CurState.TXOn) {
+        EXPECT_EQ(trx().KeyState, ksNormal) << "switching the transmitter on ends an antenna-off state";
+    }
     if (c.unitAgrees) expectUnitAgrees();
     if (c.bytes.empty() && c.log.isEmpty()) {
         EXPECT_EQ(trx().CurState, start) << "nothing changes";

@@ -275,6 +275,26 @@ TEST_F(KeysTest, DimmerUpActsOnceCmdBusyClearsAndTheHolderResumes) {
               (QStringList{QStringLiteral("Dimmer level = 3"), QStringLiteral("Dimmer level = 4")}));
 }
 
+// VOLUME does not hold CmdBusy, but its characters on the wire still keep the link: a
+// DIMMER up pressed in the events of its send acts after it, not lost to a refusal.
+TEST_F(KeysTest, DimmerUpWaitsForAnExchangeOnTheWire) {
+    powerOnAndKeep();
+    startFrom([](Transceiver& t, FrontPanel&) { t.CurState.Dimmer = 2; });
+    sim.scriptAnswer(1, Answer::Byte('?'));
+    bool pressed = false;
+    display.onRunGUI = [&] {
+        if (pressed || !link().ExchangeInFlight()) return;
+        pressed = true;
+        click(PanelKey::BDIMUP);
+    };
+    click(PanelKey::BVOLDN);
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(waitUntil([this] { return ops().Keys().DimmerUpWaiting() == 0; }, 1s));
+    EXPECT_EQ(received(10), printable("yy81\rCz3\r"));
+    EXPECT_EQ(trx().CurState.Dimmer, 3);
+}
+
 TEST_F(KeysTest, AWaitingDimmerUpIsDroppedWhenTheRadioIsSwitchedOff) {
     powerOnAndKeep();
     startFrom([](Transceiver& t, FrontPanel&) { t.CurState.Dimmer = 2; });
