@@ -90,26 +90,17 @@ TEST_F(KeysTest, TransmitRepeatsEveryTwoSecondsUntilOff) {
 // characters are on the wire: a TRANSMIT off pressed there goes out once it ended, the
 // repeat's tick sends nothing there, and a TRANSMIT on does nothing.
 TEST_F(KeysTest, TransmitOffDuringAnotherExchangeIsSentOnceTheLinkIsFree) {
-    powerOnAndKeep();
-    startFrom({});
-    click(PanelKey::BTRANS);
-    ASSERT_TRUE(trx().CurState.Transmitting);
-    settle();
-    sim.clearRecord();
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
 
     sim.scriptAnswer(1, Answer::Byte('?'));
-    bool pressed = false;
     bool pendingInside = false;
-    display.onRunGUI = [&] {
-        if (pressed || !link().ExchangeInFlight()) return;
-        pressed = true;
-        click(PanelKey::BTRANS);  // off
-        pendingInside = ops().Keys().TransmitOffPending();
-        ops().Keys().TXTimer();  // a repeat tick inside the exchange
-    };
-    click(PanelKey::BSPKR);
-    display.onRunGUI = nullptr;
-    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(clickRunningInside(
+        PanelKey::BSPKR, [this] { return onTheWire(); },
+        [&] {
+            click(PanelKey::BTRANS);  // off
+            pendingInside = ops().Keys().TransmitOffPending();
+            ops().Keys().TXTimer();  // a repeat tick inside the exchange
+        }));
     EXPECT_TRUE(pendingInside) << "put off while the speaker command was on the wire";
     EXPECT_FALSE(trx().CurState.Transmitting) << "the panel shows receiving at once";
     EXPECT_FALSE(ops().Keys().TX.isActive());
@@ -121,15 +112,8 @@ TEST_F(KeysTest, TransmitOffDuringAnotherExchangeIsSentOnceTheLinkIsFree) {
     // A TRANSMIT on inside another exchange does not key the transmitter later.
     startFrom({});
     sim.scriptAnswer(1, Answer::Byte('?'));
-    pressed = false;
-    display.onRunGUI = [&] {
-        if (pressed || !link().ExchangeInFlight()) return;
-        pressed = true;
-        click(PanelKey::BTRANS);
-    };
-    click(PanelKey::BRFAMP);
-    display.onRunGUI = nullptr;
-    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(clickRunningInside(
+        PanelKey::BRFAMP, [this] { return onTheWire(); }, [this] { click(PanelKey::BTRANS); }));
     spin(300ms);
     EXPECT_EQ(received(), "mm");
     EXPECT_FALSE(trx().CurState.Transmitting);
@@ -138,22 +122,10 @@ TEST_F(KeysTest, TransmitOffDuringAnotherExchangeIsSentOnceTheLinkIsFree) {
 
 // About 3.5 s: the reconnection's pause, during which TRANSMIT off is pressed.
 TEST_F(KeysTest, TransmitOffDuringAReconnectionIsSentOnTheNewLink) {
-    powerOnAndKeep();
-    startFrom({});
-    click(PanelKey::BTRANS);
-    ASSERT_TRUE(trx().CurState.Transmitting);
-    settle();
-    sim.clearRecord();
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
     sim.scriptAnswer(1, Answer::Dle());
-    bool pressed = false;
-    display.onRunGUI = [&] {
-        if (pressed || !link().Reconnecting()) return;
-        pressed = true;
-        click(PanelKey::BTRANS);
-    };
-    click(PanelKey::BSQL);
-    display.onRunGUI = nullptr;
-    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(clickRunningInside(
+        PanelKey::BSQL, [this] { return link().Reconnecting(); }, [this] { click(PanelKey::BTRANS); }));
     ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmitOffPending(); }, 1s));
     const std::string got = received();
     EXPECT_EQ(count(sim.received(), '#'), 1) << got;
@@ -209,15 +181,8 @@ TEST_F(KeysTest, CommandRepeatSendsHoldingCmdBusyAndSkipsWhenItCannot) {
     // Inside another exchange: nothing.
     link().CmdBusy = false;
     sim.scriptAnswer(1, Answer::Byte('?'));
-    bool ticked = false;
-    display.onRunGUI = [&] {
-        if (ticked || !link().ExchangeInFlight()) return;
-        ticked = true;
-        ops().Keys().CMDRPTTimer();
-    };
-    click(PanelKey::BSPKR);
-    display.onRunGUI = nullptr;
-    ASSERT_TRUE(ticked);
+    ASSERT_TRUE(clickRunningInside(
+        PanelKey::BSPKR, [this] { return onTheWire(); }, [this] { ops().Keys().CMDRPTTimer(); }));
     EXPECT_EQ(received(2), "ll");
 
     // A failed repeat is reported.
@@ -281,15 +246,8 @@ TEST_F(KeysTest, DimmerUpWaitsForAnExchangeOnTheWire) {
     powerOnAndKeep();
     startFrom([](Transceiver& t, FrontPanel&) { t.CurState.Dimmer = 2; });
     sim.scriptAnswer(1, Answer::Byte('?'));
-    bool pressed = false;
-    display.onRunGUI = [&] {
-        if (pressed || !link().ExchangeInFlight()) return;
-        pressed = true;
-        click(PanelKey::BDIMUP);
-    };
-    click(PanelKey::BVOLDN);
-    display.onRunGUI = nullptr;
-    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(clickRunningInside(
+        PanelKey::BVOLDN, [this] { return onTheWire(); }, [this] { click(PanelKey::BDIMUP); }));
     ASSERT_TRUE(waitUntil([this] { return ops().Keys().DimmerUpWaiting() == 0; }, 1s));
     EXPECT_EQ(received(10), printable("yy81\rCz3\r"));
     EXPECT_EQ(trx().CurState.Dimmer, 3);

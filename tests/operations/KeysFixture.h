@@ -57,6 +57,30 @@ class KeysTest : public OperationsTest {
         display.onRunGUI = nullptr;
     }
     void click(PanelKey key) { ops().Keys().Click(key); }
+    // Clicks key; at the first event pass inside that click in which when() holds (for
+    // example: an exchange is on the wire), runs action once. True when it ran.
+    bool clickRunningInside(PanelKey key, const std::function<bool()>& when,
+                            const std::function<void()>& action) {
+        bool ran = false;
+        display.onRunGUI = [&] {
+            if (ran || !when()) return;
+            ran = true;
+            action();
+        };
+        click(key);
+        display.onRunGUI = nullptr;
+        return ran;
+    }
+    bool onTheWire() { return link().ExchangeInFlight(); }
+    // Powered on and transmitting, the record emptied.
+    void startTransmitting() {
+        powerOnAndKeep();
+        startFrom({});
+        click(PanelKey::BTRANS);
+        ASSERT_TRUE(trx().CurState.Transmitting);
+        settle();
+        sim.clearRecord();
+    }
     // How many full refreshes ran since the calls were last emptied.
     int refreshes() const {
         return static_cast<int>(display.calls.count(QStringLiteral("ShowStateAfterFilter")));
