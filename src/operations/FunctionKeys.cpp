@@ -510,14 +510,16 @@ void KeyOperations::BRXEQTXClick() {
 
 // ---- The command repeat
 
-void KeyOperations::StartCommandRepeat(std::string_view command) {
+void KeyOperations::StartCommandRepeat(std::string_view command, std::function<bool()> goesOn) {
     RepeatCmd = std::string(command);
+    repeatGoesOn_ = std::move(goesOn);
     CMDRPT.start();
 }
 
 void KeyOperations::StopCommandRepeat() {
     CMDRPT.stop();
     RepeatCmd.clear();
+    repeatGoesOn_ = nullptr;
 }
 
 void KeyOperations::CMDRPTTimer() {
@@ -525,9 +527,13 @@ void KeyOperations::CMDRPTTimer() {
     CuLink& link = trx.link();
     // The link is being rebuilt: its power cycle needs the link (and CmdBusy) for itself.
     if (link.Reconnecting()) return;
-    // The radio was let go (a lost line): nothing repeats any more, and a CmdBusy set
-    // here would keep SUPPLY ON/OFF from ever taking the radio again.
-    if (!link.PortOpen() || trx.KeyState == ksOff) {
+    // The radio was let go (a lost line), or what was repeated is over: nothing repeats
+    // any more, and a CmdBusy set here would keep the keys (SUPPLY ON/OFF too) from ever
+    // acting again.
+    const auto over = [&] {
+        return !link.PortOpen() || trx.KeyState == ksOff || (repeatGoesOn_ && !repeatGoesOn_());
+    };
+    if (over()) {
         StopCommandRepeat();
         return;
     }
@@ -536,4 +542,5 @@ void KeyOperations::CMDRPTTimer() {
     CmdRptBusy = true;
     send(RepeatCmd);
     CmdRptBusy = false;
+    if (CMDRPT.isActive() && !over()) link.CmdBusy = true;
 }

@@ -153,18 +153,26 @@ class KeyOperations {
 
     // The command repeat: every 3 s while running, CmdBusy set (and left set, so the keys
     // that refuse stay still) and RepeatCmd sent (failure rule), CmdRptBusy keeping the
-    // ticks apart. A tick while another exchange is on the wire or the link is being
-    // rebuilt does nothing; a tick that finds the radio off stops the repeat (CmdBusy
-    // untouched). Started and stopped by the operations that set RepeatCmd (the alarms,
-    // the unit's channel scan); clearing CmdBusy afterwards is theirs.
+    // ticks apart; CmdBusy is set again after the send when the repeat goes on (a
+    // reconnection inside the send let it go). A tick while another exchange is on the
+    // wire or the link is being rebuilt does nothing; a tick that finds the radio off,
+    // or the repeat's reason gone (see StartCommandRepeat), stops the repeat and leaves
+    // CmdBusy as it is. Letting the radio go stops it, the power cycle of a reconnection
+    // excepted (an alarm or a scan goes on on the rebuilt link). Started and stopped by
+    // the operations that set RepeatCmd (the alarms, the unit's channel scan); clearing
+    // CmdBusy afterwards is theirs.
     QTimer CMDRPT;
     static constexpr std::chrono::milliseconds CommandRepeatInterval{3000};
     std::string RepeatCmd;
     bool CmdRptBusy = false;
     void CMDRPTTimer();
-    // RepeatCmd := command, CMDRPT running. / CMDRPT stopped, RepeatCmd emptied.
-    void StartCommandRepeat(std::string_view command);
+    // RepeatCmd := command, CMDRPT running; with goesOn, each tick first asks it whether
+    // the repeat is still wanted (the scan: while KeyState is ksScanning). / CMDRPT
+    // stopped, RepeatCmd emptied.
+    void StartCommandRepeat(std::string_view command, std::function<bool()> goesOn = {});
     void StopCommandRepeat();
+    // True while CMDRPT repeats command.
+    bool Repeating(std::string_view command) const { return CMDRPT.isActive() && RepeatCmd == command; }
 
     // ==== Mode keys (ModeKeys.cpp) ====================================================
     // Each does nothing while CmdBusy is set or outside its states: ksNormal, ksRXFreq,
@@ -201,15 +209,6 @@ class KeyOperations {
     // "Own 2182 frequency found.", loads the file and sends the whole state instead.
     void B500Click();
     void B2182Click();
-
-    // The ENTER key's action, which a mode key runs once it chose one side's mode in a
-    // split entry. The entry machine attaches its ENTER; until then (none attached) the
-    // split entry is completed by CompleteSplitMode.
-    std::function<void()> EnterAction;
-    // ENTER in ksRXMode / ksTXMode: the chosen side's mode sent (SetRXMode / SetTXMode;
-    // "Command failed." unless the link was rebuilt), that side's display shown, then
-    // ksNormal, the refresh and the key rules. In any other state nothing.
-    void CompleteSplitMode();
 
   private:
     // How one send of a key ended, for the key's rules.
@@ -248,12 +247,12 @@ class KeyOperations {
     void splitChoice(const ModeKey& key);
     void ownKeyFile(bool key500);
     void noteTransmitting();
-    void runEnter();
 
     FrontPanel& panel_;
     int dimmerUpWaiting_ = 0;
     unsigned dimmerGeneration_ = 0;
     QTimer dimmerRetry_;
     bool transmitOffPending_ = false;
+    std::function<bool()> repeatGoesOn_;
     QTimer transmitOffRetry_;
 };

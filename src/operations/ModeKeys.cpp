@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "CuCommands.h"
+#include "EntryMachine.h"
 #include "FrontPanel.h"
 #include "KeyOperations.h"
 #include "Transceiver.h"
@@ -33,13 +34,6 @@ void KeyOperations::noteTransmitting() {
     if (!panel_.trx().CurState.Transmitting) return;
     //% "Note: you are transmitting."
     panel_.AddMessage(qtTrId("skanti.youareintx"));
-}
-
-void KeyOperations::runEnter() {
-    if (EnterAction)
-        EnterAction();
-    else
-        CompleteSplitMode();
 }
 
 void KeyOperations::modeKey(const ModeKey& key) {
@@ -122,40 +116,17 @@ void KeyOperations::splitChoice(const ModeKey& key) {
         trx.RXModeCmd = std::string(key.command);
         s.RXMode = key.mode;
         trx.KeyState = ksRXMode;
-        runEnter();
+        panel_.Entry().BENTERClick();
     } else if (state == ksTXFreq &&
                (r3e ? s.RXMode == modeLSB || s.RXMode == modeAM : inRange(s.RXMode, modeUSB, modeAM))) {
         trx.TXModeCmd = std::string(key.command);
         s.TXMode = key.mode;
         trx.KeyState = ksTXMode;
-        runEnter();
+        panel_.Entry().BENTERClick();
     } else {
         //% "Can't set that split mode."
         panel_.AddMessage(qtTrId("skanti.invalidsplit"));
     }
-    panel_.SetActiveButtons();
-}
-
-void KeyOperations::CompleteSplitMode() {
-    Transceiver& trx = panel_.trx();
-    CuLink& link = trx.link();
-    const int state = trx.KeyState;
-    if (state != ksRXMode && state != ksTXMode) return;
-    unsigned generation = link.PowerGeneration();
-    const SendResult sent = state == ksRXMode ? trx.SetRXMode() : trx.SetTXMode();
-    if (!link.GoesOn(generation)) return;
-    if (!sent && !link.Reconnected && !sent.refused()) commandFailed();
-    if (state == ksRXMode)
-        panel_.DispRXf(true);
-    else
-        panel_.DispTXf(true);
-    if (!link.GoesOn(generation)) return;
-    // The end of an entry: the modes that outlast ENTER stay, anything else is over.
-    const int now = trx.KeyState;
-    if (now != ksOff && now != ksChanMode && now != ksChanModeRX && now != ksChanModeTX &&
-        now != ksScanStop && now != ksScanning && now != ksScanBufMode)
-        trx.KeyState = ksNormal;
-    panel_.UpdatePanel();
     panel_.SetActiveButtons();
 }
 

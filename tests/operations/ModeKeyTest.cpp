@@ -79,25 +79,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, SplitChoice, ::testing::ValuesIn(SplitCases),
                              return std::string(info.param.name);
                          });
 
+// The key chooses the side's letter and hands over to ENTER, which sends it; a mode
+// change in the normal state empties both letters.
 TEST_F(KeysTest, SplitChoiceSetsTheSideLetterForEnter) {
     powerOnAndKeep();
     startFrom([](Transceiver& t, FrontPanel&) {
         t.KeyState = ksTXFreq;
         t.CurState.RXMode = t.CurState.TXMode = modeLSB;
     });
-    int stateAtEnter = -1;
-    ops().Keys().EnterAction = [&] {
-        stateAtEnter = trx().KeyState;
-        trx().KeyState = ksNormal;
-    };
     click(PanelKey::BAM);
-    EXPECT_EQ(stateAtEnter, ksTXMode) << "the entry machine's ENTER runs";
+    EXPECT_EQ(received(4), printable(";Z\rC"));
     EXPECT_EQ(trx().TXModeCmd, "Z");
-    EXPECT_EQ(trx().CurState.TXMode, modeAM);
-    EXPECT_EQ(received(), "") << "the mode key itself sends nothing";
-    ops().Keys().EnterAction = nullptr;
+    EXPECT_TRUE(trx().RXModeCmd.empty());
+    EXPECT_EQ(trx().KeyState, ksNormal);
 
-    // A mode change in the normal state empties both letters.
     trx().RXModeCmd = "Y";
     click(PanelKey::BUSB);
     EXPECT_TRUE(trx().RXModeCmd.empty());
