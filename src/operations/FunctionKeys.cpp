@@ -542,5 +542,5 @@ void KeyOperations::CMDRPTTimer() {
     CmdRptBusy = true;
     send(RepeatCmd);
     CmdRptBusy = false;
-    if (CMDRPT.isActive() && !over()) link.CmdBusy = true;
+    if (!RepeatCmd.empty() && !over()) link.CmdBusy = true;  // not stopped meanwhile
 }

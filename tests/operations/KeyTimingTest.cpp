@@ -216,6 +216,25 @@ TEST_F(KeysTest, CommandRepeatStopsOnceTheRadioIsOff) {
     EXPECT_TRUE(link().PortOpen()) << "SUPPLY ON/OFF takes the radio again";
 }
 
+// About 3.5 s: the reconnection's pause. A repeat that meets a DLE goes on on the
+// rebuilt link, holding CmdBusy again.
+TEST_F(KeysTest, CommandRepeatGoesOnAfterAReconnection) {
+    powerOnAndKeep();
+    startFrom({});
+    ops().Keys().StartCommandRepeat("c");
+    ops().Keys().CMDRPT.stop();  // ticks called directly
+    sim.scriptAnswer(1, Answer::Dle());
+    ops().Keys().CMDRPTTimer();
+    EXPECT_TRUE(display.log.contains(QStringLiteral("DLE received, attempting CU reconnection.")));
+    EXPECT_FALSE(display.log.contains(Failed));
+    EXPECT_EQ(sim.linkOpenings(), 2);
+    EXPECT_EQ(ops().Keys().RepeatCmd, "c") << "the power cycle of the reconnection keeps the repeat";
+    EXPECT_TRUE(link().CmdBusy);
+    sim.clearRecord();
+    ops().Keys().CMDRPTTimer();
+    EXPECT_EQ(received(1), "c");
+}
+
 // ---- DIMMER up waits
 
 // The holder of CmdBusy is lower on the stack and processes events (as a wait does):
