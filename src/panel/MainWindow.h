@@ -88,6 +88,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void SetKeyCaption(PanelKey key, const QString& caption) override;
     void SetKeyColor(PanelKey key, unsigned bgr) override;
     void ClearKeyColor(PanelKey key) override;
+    void SetKeyEnabled(PanelKey key, bool enabled) override;
     void SetMenuItemEnabled(const QString& name, bool enabled) override;
     void BlankDisplays() override;
     void ShowPowerOff() override;

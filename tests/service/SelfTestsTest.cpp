@@ -51,11 +51,7 @@ class SelfTestsTest : public OperationsTest {
         });
     }
 
-    // What the DIMMER keys do in the manual test (their side of the seam): the unit's
-    // key sent, and the flag set when the unit took it.
-    void pressDimmerUp() {
-        if (link().SendCommand(cu::cmdDimmerUp)) ops().ManTestKeyFlag = true;
-    }
+    void pressDimmerUp() { ops().Keys().Click(PanelKey::BDIMUP); }
     void pressEnter() { ops().Keys().Click(PanelKey::BENTER); }
     void pressDigits(const char* digits) {
         for (const char* d = digits; *d; ++d)
