@@ -1,0 +1,10 @@
+# The remote-control server: the interpreter as a table against the simulated unit,
+# the interpreter's sequences and re-entry, the line framing, the TCP server with
+# hostile clients, the housekeeping tick, Hamlib's own rigctl client end to end, and a
+# bounded fuzz run of the interpreter and the framing.
+set(REMOTE_TEST_INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/remote ${CMAKE_CURRENT_SOURCE_DIR}/link
+  ${CMAKE_CURRENT_SOURCE_DIR}/restore)
+ravolent_add_test(remote_interpreter_test
+  SOURCES remote/InterpreterTableTest.cpp
+  LIBS ravolent_remote cusim)
+target_include_directories(remote_interpreter_test PRIVATE ${REMOTE_TEST_INCLUDES})
