@@ -8,3 +8,10 @@ ravolent_add_test(remote_interpreter_test
   SOURCES remote/InterpreterTableTest.cpp
   LIBS ravolent_remote cusim)
 target_include_directories(remote_interpreter_test PRIVATE ${REMOTE_TEST_INCLUDES})
+ravolent_add_test(remote_sequence_test
+  SOURCES remote/InterpreterSequenceTest.cpp
+  LIBS ravolent_remote cusim)
+target_include_directories(remote_sequence_test PRIVATE ${REMOTE_TEST_INCLUDES})
+ravolent_add_test(remote_framing_test
+  SOURCES remote/LineBufferTest.cpp
+  LIBS ravolent_remote)

@@ -125,7 +125,10 @@ RemoteReply RemoteInterpreter::ParseRemoteCommand(QByteArrayView message, quint1
 
 void RemoteInterpreter::refuse(Call& call, int32_t code, const QString& text) {
     call.ReplyCode = code;
-    RemoteMessage = remote::Formatted(text, {remote::LogText(call.first)});
+    // The first word as the lookup saw it: a long name without its backslash.
+    std::string_view word = call.first;
+    if (!word.empty() && word.front() == '\\') word.remove_prefix(1);
+    RemoteMessage = remote::Formatted(text, {remote::LogText(word)});
     if (radio_.ShowHamlibCmds()) radio_.AddMessage(RemoteMessage);
 }
 

@@ -61,52 +61,17 @@ constexpr VfoName SetVfoNames[] = {
     {"Main", 7}, {"Sub", 8},  {"TX", 9},   {"RX", 10},
 };
 
-std::string_view getVfoName(int32_t vfo) {
-    switch (vfo) {
-        case 1:
-            return "VFOA";
-        case 2:
-            return "VFOB";
-        case 3:
-            return "VFOC";
-        case 5:
-            return "VFO";
-        case 6:
-            return "MEM";
-        case 7:
-            return "Main";
-        case 8:
-        case 9:
-        case 10:
-            return "VFOA";
-        default:
-            return {};
-    }
-}
+// The VFO names get_split_vfo answers, by VFO number ("" for 0, none, and 4, unused).
+constexpr std::string_view SplitVfoNames[] = {"",    "VFOA", "VFOB", "VFOC", "",  "VFO",
+                                              "MEM", "Main", "SUB",  "TX",   "RX"};
 
 std::string_view splitVfoName(int32_t vfo) {
-    switch (vfo) {
-        case 1:
-            return "VFOA";
-        case 2:
-            return "VFOB";
-        case 3:
-            return "VFOC";
-        case 5:
-            return "VFO";
-        case 6:
-            return "MEM";
-        case 7:
-            return "Main";
-        case 8:
-            return "SUB";
-        case 9:
-            return "TX";
-        case 10:
-            return "RX";
-        default:
-            return {};
-    }
+    return vfo >= 0 && vfo < static_cast<int32_t>(std::size(SplitVfoNames)) ? SplitVfoNames[vfo] : "";
+}
+
+// get_vfo answers the same, but "VFOA" for Sub, TX and RX.
+std::string_view getVfoName(int32_t vfo) {
+    return vfo >= 8 && vfo <= 10 ? std::string_view("VFOA") : splitVfoName(vfo);
 }
 
 bool receiveSide(int32_t vfo) {

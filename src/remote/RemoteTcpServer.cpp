@@ -101,7 +101,7 @@ void RemoteTcpServer::TRPServerAccept() {
         CountClients();
         if (radio_.FollowOrStatusReading()) {
             //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible
-            //strange effects!"
+            // strange effects!"
             radio_.AddMessage(qtTrId("skanti.transstatusena"));
         }
         // Bytes may have come with the connection.

@@ -7,9 +7,22 @@
 
 namespace wire {
 
+namespace {
+
+// The word without a leading '+'; false when what follows cannot start a number (a
+// second sign, nothing).
+bool dropPlus(std::string_view& word) {
+    if (!word.empty() && word.front() == '+') {
+        word.remove_prefix(1);
+        if (!word.empty() && (word.front() == '+' || word.front() == '-')) return false;
+    }
+    return !word.empty();
+}
+
+}  // namespace
+
 std::optional<int64_t> DecimalInteger(std::string_view word) {
-    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-    if (word.empty() || word.front() == '+') return std::nullopt;
+    if (!dropPlus(word)) return std::nullopt;
     if (word.front() == '-' && (word.size() == 1 || word[1] < '0' || word[1] > '9')) return std::nullopt;
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, 10);
@@ -18,8 +31,7 @@ std::optional<int64_t> DecimalInteger(std::string_view word) {
 }
 
 std::optional<double> Real(std::string_view word) {
-    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-    if (word.empty() || word.front() == '+') return std::nullopt;
+    if (!dropPlus(word)) return std::nullopt;
     // from_chars also reads "inf", "nan" and "infinity"; only digits and '.' may start
     // a number here (after the sign).
     const std::size_t first = word.front() == '-' ? 1 : 0;
