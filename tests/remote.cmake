@@ -15,3 +15,7 @@ target_include_directories(remote_sequence_test PRIVATE ${REMOTE_TEST_INCLUDES})
 ravolent_add_test(remote_framing_test
   SOURCES remote/LineBufferTest.cpp
   LIBS ravolent_remote)
+ravolent_add_test(remote_server_test
+  SOURCES remote/ServerTest.cpp
+  LIBS ravolent_remote cusim)
+target_include_directories(remote_server_test PRIVATE ${REMOTE_TEST_INCLUDES})
