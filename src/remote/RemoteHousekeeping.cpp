@@ -23,10 +23,10 @@ void RemoteHousekeeping::FLSP_RCMDTimer() {
     // 4. TX TUNE refuses while CmdBusy is set; the request then waits.
     if (state_.RemoteTunePending && !radio_.CmdBusy()) {
         state_.RemoteTunePending = false;
-        const unsigned generation = radio_.PowerGeneration();
+        unsigned generation = radio_.PowerGeneration();
         radio_.BTUNEClick();
         // Not after a power-off or a power cycle inside the tuning.
-        if (radio_.PowerGeneration() == generation) radio_.SendCommand(cu::cmdReleasePriority);
+        if (radio_.GoesOn(generation)) radio_.SendCommand(cu::cmdReleasePriority);
     }
     // 5.
     if (state_.RemotePanelPending) {

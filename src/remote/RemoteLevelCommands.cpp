@@ -71,7 +71,7 @@ int32_t RemoteInterpreter::setAF(double value) {
 }
 
 int32_t RemoteInterpreter::setRF(double value) {
-    const unsigned generation = radio_.PowerGeneration();
+    unsigned generation = radio_.PowerGeneration();
     const Sent off = radio_.SendCommand(cu::cmdAGCOff);
     if (off != Sent::Taken) return codeOf(off);
     TRadioState& s = radio_.CurState();
@@ -81,11 +81,11 @@ int32_t RemoteInterpreter::setRF(double value) {
     const auto n = static_cast<int32_t>(std::trunc(RFGainSteps * value));
     for (int i = 0; i < RFGainSteps + 1; ++i) {
         radio_.SendCommand(cu::cmdSensDown);
-        if (radio_.PowerGeneration() != generation) return UnitRefused;
+        if (!radio_.GoesOn(generation)) return UnitRefused;
     }
     for (int i = 0; i < n; ++i) {
         radio_.SendCommand(cu::cmdSensUp);
-        if (radio_.PowerGeneration() != generation) return UnitRefused;
+        if (!radio_.GoesOn(generation)) return UnitRefused;
     }
     s.Sensitivity = n;
     return Done;

@@ -40,10 +40,13 @@ class RemoteRadio {
     // The AGC speed AGC ON returns to (LastAGC: 2 fast, 3 slow, 0 before either).
     virtual int32_t LastAGC() const = 0;
     virtual void SetLastAGC(int32_t agc) = 0;
-    // A number that changes at every power-on and power-off. A command of several steps
-    // compares it after each step that may have processed events and stops silently when
-    // the radio was powered off or cycled meanwhile.
+    // The power generation: a number that changes whenever the radio is powered on or
+    // off. A command of several steps notes it when it starts and, after each step that
+    // may have processed events, asks GoesOn: false when the radio was powered off or
+    // cycled meanwhile (the command then stops silently). The power cycle of the link's
+    // own rebuild after a DLE counts as going on (generation is updated to it).
     virtual unsigned PowerGeneration() const = 0;
+    virtual bool GoesOn(unsigned& generation) const = 0;
 
     // ---- The link and the radio setters (no log lines; the caller reports)
     // Sends command then argument, one acknowledged character at a time.

@@ -126,7 +126,7 @@ void RemoteInterpreter::SetFreq(Call& call) {
     const BusyScope busy(radio_);
     const int32_t oldRX = s.RXFreq;
     const int32_t oldTX = s.TXFreq;
-    const unsigned generation = radio_.PowerGeneration();
+    unsigned generation = radio_.PowerGeneration();
     Sent sent = Sent::Failed;
     bool setterCalled = true;
     bool transmitSent = false;
@@ -147,7 +147,9 @@ void RemoteInterpreter::SetFreq(Call& call) {
         setterCalled = false;  // no side chosen: nothing is sent, the command fails
     }
     const bool reconnected = setterCalled && radio_.Reconnected();
-    if (setterCalled && radio_.PowerGeneration() == generation) {
+    // Not after a power-off or a power cycle in the events of the send.
+    const bool goesOn = radio_.GoesOn(generation);
+    if (setterCalled && goesOn) {
         busy.Hold();
         radio_.SendCommand(cu::cmdReleasePriority);
     }
@@ -161,7 +163,7 @@ void RemoteInterpreter::SetFreq(Call& call) {
     // A frequency the unit did not take is not the radio's: CurState keeps what it had.
     // After a rebuilt link the power cycle brought the radio to the state saved with the
     // new frequency, which CurState holds.
-    if (!reconnected && radio_.PowerGeneration() == generation) {
+    if (!reconnected && goesOn) {
         s.RXFreq = oldRX;
         s.TXFreq = oldTX;
     }
@@ -177,7 +179,7 @@ void RemoteInterpreter::SetMode(Call& call) {
         call.ReplyCode = Busy;
         return;
     }
-    const unsigned generation = radio_.PowerGeneration();
+    unsigned generation = radio_.PowerGeneration();
     const std::string_view mode = call.second;
     if (mode == "USB")
         radio_.BUSBClick();
@@ -189,7 +191,7 @@ void RemoteInterpreter::SetMode(Call& call) {
         radio_.BCWClick();
     else if (mode == "RTTY")
         radio_.BTELEXClick();
-    if (radio_.PowerGeneration() != generation) {
+    if (!radio_.GoesOn(generation)) {
         call.ReplyCode = Done;
         return;
     }
@@ -205,7 +207,7 @@ void RemoteInterpreter::SetMode(Call& call) {
         else if (passband == "250")
             radio_.BVNARClick();
     }
-    if (radio_.PowerGeneration() == generation) radio_.SendCommand(cu::cmdReleasePriority);
+    if (radio_.GoesOn(generation)) radio_.SendCommand(cu::cmdReleasePriority);
     call.ReplyCode = Done;
 }
 
@@ -316,12 +318,12 @@ void RemoteInterpreter::SetSplitVfo(Call& call) {
     TRadioState& s = radio_.CurState();
     const bool wasSplit = SplitOn;
     const int32_t oldTX = s.TXFreq;
-    const unsigned generation = radio_.PowerGeneration();
+    unsigned generation = radio_.PowerGeneration();
     SplitOn = false;
     s.TXFreq = s.RXFreq;
     const Sent sent = radio_.SendCommand(cu::cmdRXTXEnter);
     const bool reconnected = radio_.Reconnected();
-    if (radio_.PowerGeneration() != generation) {
+    if (!radio_.GoesOn(generation)) {
         call.ReplyCode = sent == Sent::Taken ? Done : UnitRefused;
         return;
     }
@@ -363,21 +365,22 @@ void RemoteInterpreter::SetSplitFreq(Call& call) {
     const BusyScope busy(radio_);
     TRadioState& s = radio_.CurState();
     const int32_t oldTX = s.TXFreq;
-    const unsigned generation = radio_.PowerGeneration();
+    unsigned generation = radio_.PowerGeneration();
     s.TXFreq = f;
     const Sent sent = radio_.SetTXFreq();
     if (sent == Sent::Taken) {
         if (radio_.TuneOnRemoteFreq()) server_.RemoteTunePending = true;
         server_.RemoteDispPending = true;
         call.ReplyCode = Done;
-        if (radio_.PowerGeneration() == generation) {
+        if (radio_.GoesOn(generation)) {
             busy.Hold();
             radio_.SendCommand(cu::cmdReleasePriority);
         }
         return;
     }
     call.ReplyCode = Busy;
-    if (!radio_.Reconnected() && radio_.PowerGeneration() == generation) s.TXFreq = oldTX;
+    const bool reconnected = radio_.Reconnected();
+    if (!reconnected && radio_.GoesOn(generation)) s.TXFreq = oldTX;
 }
 
 void RemoteInterpreter::SetClock(Call& call) {

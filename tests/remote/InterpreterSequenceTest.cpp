@@ -161,7 +161,7 @@ TEST_F(InterpreterSequence, RfLevelStopsWhenThePowerChanges) {
     options.MSHOWC = true;
     int sends = 0;
     host.onRunGUI = [&] {
-        if (++sends == 10) ++radio.generation;  // powered off and on meanwhile
+        if (++sends == 10) radio.PowerCycle();  // powered off and on meanwhile
     };
     EXPECT_EQ(ask("L RF 0.5"), Lines{"RPRT -13"});
     const std::string got = unitGot();
@@ -173,19 +173,34 @@ TEST_F(InterpreterSequence, RfLevelStopsWhenThePowerChanges) {
 
 // The unit drops the link in the middle of set_freq: the power cycle brings the radio to
 // the state saved with the new frequency, so CurState keeps it; the command answers -14
-// and sends nothing more to the rebuilt link.
+// and goes on on the rebuilt link (the priority released there).
 TEST_F(InterpreterSequence, DroppedLinkDuringSetFreq) {
-    host.onPowerOn = [&] { ++radio.generation; };
     sim.scriptAnswer(3, Answer::Dle());
     EXPECT_EQ(ask("F 7050000"), Lines{"RPRT -14"});
     EXPECT_EQ(tr.CurState.RXFreq, 7050000);
+    EXPECT_EQ(tr.CurState.TXFreq, 7050000);
     EXPECT_FALSE(server.RemoteDispPending);
     const std::string got = unitGot();
-    EXPECT_EQ(cusim::printable(got), cusim::printable(":;0\x01\x02\x18\r\r\r"));
+    EXPECT_EQ(cusim::printable(got), cusim::printable(":;0\x01\x02\x18\r\r\r\x04"));
+}
+
+// Powered off and on by hand in the events of set_freq: what the power-on brought the
+// radio to stands; nothing more is sent.
+TEST_F(InterpreterSequence, PowerCycleDuringSetFreqEndsIt) {
+    options.MSHOWC = true;
+    bool cycled = false;
+    host.onRunGUI = [&] {
+        if (!cycled) {
+            cycled = true;
+            radio.PowerCycle();
+        }
+    };
+    ask("F 7050000");
+    EXPECT_EQ(unitGot(), ":;070500\r");
 }
 
 TEST_F(InterpreterSequence, ModeKeysThatCycleThePowerEndSetMode) {
-    radio.duringKey = [&](const std::string&) { ++radio.generation; };
+    radio.duringKey = [&](const std::string&) { radio.PowerCycle(); };
     EXPECT_EQ(ask("M CW 250"), Lines{"RPRT 0"});
     EXPECT_EQ(radio.keys, Lines{"BCWClick"});
     EXPECT_EQ(unitGot(), "]");  // no filter key, no priority release

@@ -51,7 +51,6 @@ class SimRemoteRadio : public RemoteRadio {
     int txTimerSwitches = 0;
     int sMeterLevel = 0;
     int32_t lastAGC = 0;
-    unsigned generation = 0;
     bool tuneOnRemoteFreq = false;
     bool showHamlibCmds = false;
     bool followOrStatus = false;
@@ -65,20 +64,21 @@ class SimRemoteRadio : public RemoteRadio {
     int SMeterLevel() const override { return sMeterLevel; }
     int32_t LastAGC() const override { return lastAGC; }
     void SetLastAGC(int32_t agc) override { lastAGC = agc; }
-    unsigned PowerGeneration() const override { return generation; }
+    unsigned PowerGeneration() const override { return tr_.link().PowerGeneration(); }
+    bool GoesOn(unsigned& generation) const override { return tr_.link().GoesOn(generation); }
 
     Sent SendCommand(std::string_view command, std::string_view argument) override {
-        if (tr_.link().ExchangeInFlight()) return Sent::Refused;
-        return tr_.link().SendCommand(command, argument) ? Sent::Taken : Sent::Failed;
+        return sentOf(tr_.link().SendCommand(command, argument));
     }
-    Sent SetRXFreq() override {
-        return setter([this] { return tr_.SetRXFreq(); });
-    }
-    Sent SetTXFreq() override {
-        return setter([this] { return tr_.SetTXFreq(); });
-    }
-    Sent SetRXTXFreq() override {
-        return setter([this] { return tr_.SetRXTXFreq(); });
+    Sent SetRXFreq() override { return sentOf(tr_.SetRXFreq()); }
+    Sent SetTXFreq() override { return sentOf(tr_.SetTXFreq()); }
+    Sent SetRXTXFreq() override { return sentOf(tr_.SetRXTXFreq()); }
+
+    // The radio powered off and on again at once (the port closed and reopened).
+    void PowerCycle() {
+        tr_.link().ClosePort();
+        tr_.link().OpenPort();
+        tr_.link().SetLine();
     }
 
     // The mode keys as the panel's keys act: ksNormal, CmdBusy clear, the key's letter held
@@ -121,10 +121,9 @@ class SimRemoteRadio : public RemoteRadio {
     void AddMessage(const QString& text) override { host_.AddMessage(text); }
 
   private:
-    template <typename F>
-    Sent setter(F send) {
-        if (tr_.link().ExchangeInFlight()) return Sent::Refused;
-        return send() ? Sent::Taken : Sent::Failed;
+    static Sent sentOf(SendResult result) {
+        if (result) return Sent::Taken;
+        return result.refused() ? Sent::Refused : Sent::Failed;
     }
     void record(const std::string& key) {
         keys.push_back(key);
