@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "AddressDialog.h"
 #include "CuCommands.h"
 #include "DisplayFormat.h"
 #include "OptionItems.h"
@@ -118,6 +119,7 @@ TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialo
 
     // The keys to their operations; the window's own timers and items.
     ConnectKeys();
+    ConnectRemote();
     connect(FLASH, &QTimer::timeout, this, &TTRP::FLASHTimer);
     connect(Clock, &QTimer::timeout, this, &TTRP::ClockTimer);
     connect(SM, &QTimer::timeout, this, &TTRP::SMTimer);

@@ -25,6 +25,7 @@
 #include "PanelDisplay.h"
 #include "RadioProgram.h"
 #include "RemoteServer.h"
+#include "ServerAddress.h"
 #include "Shape.h"
 #include "StateFiles.h"
 #include "Transceiver.h"
@@ -37,6 +38,7 @@ class QFrame;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class TFTCP;
 
 class TTRP : public QMainWindow, public PanelDisplay {
     Q_OBJECT
@@ -86,6 +88,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void SetKeyColor(PanelKey key, unsigned bgr) override;
     void ClearKeyColor(PanelKey key) override;
     void SetMenuItemEnabled(const QString& name, bool enabled) override;
+    void ShowSpeakerLight(bool on) override;
+    void ShowNetLamp(bool lit) override;
     void BlankDisplays() override;
     void ShowPowerOff() override;
     void StopStatusTimer() override;
@@ -137,6 +141,14 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void MGreenClick();
     void MYellowClick();
     QSize ClientSize() const;
+
+    // ---- Remote control (MainWindowRemote.cpp)
+    // "TCP Server address:port...": the address dialog with the server's address.
+    void MTCPSERVERClick();
+    // The address dialog's OK: the server dropped and listening on address at once (a
+    // failure logged as at power-on), the address saved in the settings.
+    void ListenAt(const ServerAddress& address);
+    std::unique_ptr<TFTCP> FTCP;
 
     // ---- Displays, meters, clock and message log
     void PutRXString(const QString& text);
@@ -234,6 +246,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     TJButton* ModeKey(int mode) const;
     // Every key to its operation, and the power items of "Other functions".
     void ConnectKeys();
+    // The address dialog and its menu item.
+    void ConnectRemote();
 
     UserFolders folders_;
     UserDialogs& dialogs_;

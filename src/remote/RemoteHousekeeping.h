@@ -5,6 +5,7 @@
 // the panel). The power operations own the 500 ms timer and call FLSP_RCMDTimer from
 // it; nothing here knows of widgets.
 
+#include "HousekeepingTick.h"
 #include "RemoteServerState.h"
 
 class RemoteRadio;
@@ -26,7 +27,7 @@ class HousekeepingPanel {
     virtual void UpdatePanel() = 0;
 };
 
-class RemoteHousekeeping {
+class RemoteHousekeeping : public HousekeepingTick {
   public:
     RemoteHousekeeping(RemoteRadio& radio, RemoteServerState& state, HousekeepingPanel& panel);
 
@@ -41,7 +42,7 @@ class RemoteHousekeeping {
     // 5. RemotePanelPending: cleared, then the panel refreshed.
     // Requests are cleared before the work that may process events, so one raised
     // meanwhile is carried out at a later tick.
-    void FLSP_RCMDTimer();
+    void FLSP_RCMDTimer() override;
 
     // The blink phase of the SPEAKER light.
     bool SpkrBlink = true;
