@@ -19,3 +19,17 @@ ravolent_add_test(remote_server_test
   SOURCES remote/ServerTest.cpp
   LIBS ravolent_remote cusim)
 target_include_directories(remote_server_test PRIVATE ${REMOTE_TEST_INCLUDES})
+ravolent_add_test(remote_housekeeping_test
+  SOURCES remote/HousekeepingTest.cpp
+  LIBS ravolent_remote cusim)
+target_include_directories(remote_housekeeping_test PRIVATE ${REMOTE_TEST_INCLUDES})
+ravolent_add_test(remote_rigctl_test
+  SOURCES remote/RigctlTest.cpp
+  LIBS ravolent_remote cusim)
+target_include_directories(remote_rigctl_test PRIVATE ${REMOTE_TEST_INCLUDES})
+# The server in the program: power on and off, the housekeeping tick, rigctl on the
+# panel's operations.
+ravolent_add_test(remote_program_test
+  SOURCES remote/ProgramTest.cpp
+  LIBS ravolent_remote_program cusim)
+target_include_directories(remote_program_test PRIVATE ${REMOTE_TEST_INCLUDES} ${CMAKE_CURRENT_SOURCE_DIR}/operations)

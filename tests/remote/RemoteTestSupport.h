@@ -18,28 +18,11 @@
 #include "CuCommands.h"
 #include "CuSimulator.h"
 #include "LinkTestSupport.h"
+#include "Pump.h"
 #include "RemoteInterpreter.h"
 #include "RemoteRadio.h"
 #include "RemoteServerState.h"
 #include "TransceiverTestSupport.h"
-
-// Runs events until done() holds or the time is up; true when it held.
-inline bool PumpUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeout.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
-// Runs events for the given time.
-inline void PumpFor(std::chrono::milliseconds time) {
-    PumpUntil([] { return false; }, time);
-}
 
 class SimRemoteRadio : public RemoteRadio {
   public:

@@ -10,6 +10,7 @@
 
 #include "RemoteCommands.h"
 #include "RemoteTcpServer.h"
+#include "RemoteTestSupport.h"
 #include "TestClient.h"
 
 using namespace std::chrono_literals;

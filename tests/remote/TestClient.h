@@ -14,7 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "RemoteTestSupport.h"
+#include <QCoreApplication>
+
+#include "Pump.h"
 
 class TestClient {
   public:
