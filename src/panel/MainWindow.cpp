@@ -11,10 +11,10 @@
 #include <QTimer>
 
 #include "AddressDialog.h"
-#include "CuCommands.h"
 #include "DisplayFormat.h"
 #include "OptionItems.h"
 #include "PanelLayout.h"
+#include "SecondaryWindows.h"
 
 TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialogs,
            const QString& versionText, QWidget* parent)
@@ -167,6 +167,9 @@ TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialo
     connect(MenuItem(QStringLiteral("MRSTATE")), &QAction::triggered, this, [this] { trx_.MRSTATEClick(); });
     connect(MenuItem(QStringLiteral("MREREADCONF")), &QAction::triggered, this,
             [this] { trx_.MREREADCONFClick(); });
+
+    // The other windows come after the main window, with their menu items.
+    windows_ = std::make_unique<SecondaryWindows>(*this, versionText_);
 }
 
 TTRP::~TTRP() {

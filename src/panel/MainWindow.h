@@ -38,6 +38,7 @@ class QFrame;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class SecondaryWindows;
 class TFTCP;
 
 class TTRP : public QMainWindow, public PanelDisplay {
@@ -67,6 +68,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     StateFiles& Files() { return files_; }
     const UserFolders& Folders() const { return folders_; }
     UserDialogs& Dialogs() { return dialogs_; }
+    // The state manager, its dialogs and the small windows of the menus.
+    SecondaryWindows& Windows() { return *windows_; }
 
     // The end of the process: receives the exit status; by default it ends the event
     // loop with it. Tests catch it.
@@ -272,4 +275,5 @@ class TTRP : public QMainWindow, public PanelDisplay {
     bool closing_ = false;
     std::array<std::unique_ptr<TJButton>, 3> spareKeys_;
     QHash<QString, QAction*> menuItems_;
+    std::unique_ptr<SecondaryWindows> windows_;  // last: gone before what its windows use
 };

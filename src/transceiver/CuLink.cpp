@@ -349,6 +349,8 @@ void CuLink::WaitTimeSecs(double seconds, const QString& text, bool showText) {
             lastDot = now - lastDot > 2s ? now : lastDot + 1s;
         }
         RunGUI();
+        // The program closed down in these events: nothing is left to wait for.
+        if (shutDown_) break;
         const auto after = Clock::now();
         if (after >= end) break;
         // Sleep a little between event passes so a long wait does not spin a core.

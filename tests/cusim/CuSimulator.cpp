@@ -415,7 +415,9 @@ struct CuSimulator::Impl {
         return false;
     }
 
-    ~Impl() {
+    // Stops the thread and closes every descriptor of ours: the program's side of the
+    // line sees a hang-up, as when an adapter is unplugged.
+    void shutDown() {
         if (thread.joinable()) {
             {
                 std::lock_guard lock(m);
@@ -424,9 +426,13 @@ struct CuSimulator::Impl {
             wakeThread();
             thread.join();
         }
-        for (const int fd : {wake, slave, master})
-            if (fd >= 0) ::close(fd);
+        for (int* fd : {&wake, &slave, &master}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
     }
+
+    ~Impl() { shutDown(); }
 };
 
 CuSimulator::CuSimulator() : CuSimulator(Options{}) {}
@@ -437,6 +443,10 @@ CuSimulator::CuSimulator(Options options) : d_(std::make_unique<Impl>()) {
 }
 
 CuSimulator::~CuSimulator() = default;
+
+void CuSimulator::hangUp() {
+    d_->shutDown();
+}
 
 bool CuSimulator::start() {
     if (d_->thread.joinable()) return true;

@@ -118,6 +118,11 @@ class CuSimulator {
 
     // Opens the pty and starts the thread. False (error() says why) on failure.
     bool start();
+    // The line goes away, as an unplugged adapter: the thread stops and the pty's
+    // master and our own slave descriptor are closed, so the program's side reads a
+    // hang-up. Not undone; the record up to here stays readable. Call it from a thread
+    // other than the simulator's (any of the test's).
+    void hangUp();
     std::string error() const;
     // The device the program opens, e.g. "/dev/pts/7".
     std::string slavePath() const;

@@ -109,7 +109,7 @@ struct ScriptedDialogs : UserDialogs {
 };
 
 class OperationsTest : public ::testing::Test {
-  protected:
+  public:  // table rows reach the fixture from outside
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(sim.start()) << sim.error();
