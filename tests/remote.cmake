@@ -18,3 +18,6 @@ remote_test(remote_server_test ServerTest.cpp ravolent_remote cusim)
 remote_test(remote_housekeeping_test HousekeepingTest.cpp ravolent_remote cusim)
 remote_test(remote_rigctl_test RigctlTest.cpp ravolent_remote cusim)
 remote_test(remote_program_test ProgramTest.cpp ravolent_remote_program cusim)
+# The address dialog and the tick's lights in the real main window (offscreen).
+remote_test(remote_window_test AddressDialogTest.cpp ravolent_panel)
+target_include_directories(remote_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/panel)
