@@ -21,3 +21,6 @@ remote_test(remote_program_test ProgramTest.cpp ravolent_remote_program cusim)
 # The address dialog and the tick's lights in the real main window (offscreen).
 remote_test(remote_window_test AddressDialogTest.cpp ravolent_panel)
 target_include_directories(remote_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/panel)
+# The bounded random run (a few seconds; RAVOLENT_FUZZ_SECONDS and RAVOLENT_FUZZ_SEED
+# steer it).
+remote_test(remote_fuzz_test InterpreterFuzzTest.cpp ravolent_remote)
