@@ -18,9 +18,12 @@ remote_test(remote_server_test ServerTest.cpp ravolent_remote cusim)
 remote_test(remote_housekeeping_test HousekeepingTest.cpp ravolent_remote cusim)
 remote_test(remote_rigctl_test RigctlTest.cpp ravolent_remote cusim)
 remote_test(remote_program_test ProgramTest.cpp ravolent_remote_program cusim)
-# The address dialog and the tick's lights in the real main window (offscreen).
-remote_test(remote_window_test AddressDialogTest.cpp ravolent_panel)
-target_include_directories(remote_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/panel)
+# The address dialog, the tick's lights and a client tuning the panel, in the real main
+# window (offscreen).
+ravolent_add_test(remote_window_test
+  SOURCES remote/AddressDialogTest.cpp remote/WindowRemoteTest.cpp
+  LIBS ravolent_panel cusim)
+target_include_directories(remote_window_test PRIVATE ${REMOTE_TEST_INCLUDES} ${CMAKE_CURRENT_SOURCE_DIR}/panel)
 # The bounded random run (a few seconds; RAVOLENT_FUZZ_SECONDS and RAVOLENT_FUZZ_SEED
 # steer it).
 remote_test(remote_fuzz_test InterpreterFuzzTest.cpp ravolent_remote)
