@@ -4,6 +4,7 @@
 // set_clock, quit, set_lock_mode, get_lock_mode. Mode and filter changes run the
 // panel's key operations; frequencies go through the radio setters.
 #include <algorithm>
+#include <span>
 
 #include "CuCommands.h"
 #include "RemoteInterpreterCall.h"
@@ -35,6 +36,32 @@ constexpr ModeName ModeNames[] = {
     {modeUSB, "USB"}, {modeLSB, "LSB"},    {modeAM, "AM"},  {modeR3E, "AM"},  {modeCW, "CW"},
     {modeMCW, "AM"},  {modeTELEX, "RTTY"}, {mode500, "AM"}, {mode2182, "AM"},
 };
+
+// The panel keys set_mode and set_split_mode press, by the mode name and the passband
+// of the protocol; other names press none.
+struct NamedKey {
+    std::string_view name;
+    void (RemoteRadio::*key)();
+};
+constexpr NamedKey ModeKeys[] = {
+    {"USB", &RemoteRadio::BUSBClick}, {"LSB", &RemoteRadio::BLSBClick},    {"AM", &RemoteRadio::BAMClick},
+    {"CW", &RemoteRadio::BCWClick},   {"RTTY", &RemoteRadio::BTELEXClick},
+};
+constexpr NamedKey FilterKeys[] = {
+    {"6000", &RemoteRadio::BWIDEClick},
+    {"2700", &RemoteRadio::BINTERClick},
+    {"1000", &RemoteRadio::BNARClick},
+    {"250", &RemoteRadio::BVNARClick},
+};
+
+void press(RemoteRadio& radio, std::span<const NamedKey> keys, std::string_view name) {
+    for (const NamedKey& k : keys) {
+        if (k.name == name) {
+            (radio.*k.key)();
+            return;
+        }
+    }
+}
 
 std::string_view passbandOf(int32_t filter) {
     switch (filter) {
@@ -180,33 +207,13 @@ void RemoteInterpreter::SetMode(Call& call) {
         return;
     }
     unsigned generation = radio_.PowerGeneration();
-    const std::string_view mode = call.second;
-    if (mode == "USB")
-        radio_.BUSBClick();
-    else if (mode == "LSB")
-        radio_.BLSBClick();
-    else if (mode == "AM")
-        radio_.BAMClick();
-    else if (mode == "CW")
-        radio_.BCWClick();
-    else if (mode == "RTTY")
-        radio_.BTELEXClick();
+    press(radio_, ModeKeys, call.second);
     if (!radio_.GoesOn(generation)) {
         call.ReplyCode = Done;
         return;
     }
     const int32_t rxMode = radio_.CurState().RXMode;
-    if (rxMode == modeCW || rxMode == modeAM) {
-        const std::string_view passband = call.third;
-        if (passband == "6000")
-            radio_.BWIDEClick();
-        else if (passband == "2700")
-            radio_.BINTERClick();
-        else if (passband == "1000")
-            radio_.BNARClick();
-        else if (passband == "250")
-            radio_.BVNARClick();
-    }
+    if (rxMode == modeCW || rxMode == modeAM) press(radio_, FilterKeys, call.third);
     if (radio_.GoesOn(generation)) radio_.SendCommand(cu::cmdReleasePriority);
     call.ReplyCode = Done;
 }
