@@ -39,10 +39,14 @@ bool RemoteTcpServer::Listen(const QString& host, uint16_t port) {
     server_.close();
     QHostAddress address(QHostAddress::Any);
     if (!host.isEmpty() && !address.setAddress(host)) {
-        // A name: the first address it stands for (localhost, the machine's own name).
+        // A name (localhost, the machine's own name): the first IPv4 address it stands
+        // for, which is what clients given the same name reach first; else its first.
         const QList<QHostAddress> found = QHostInfo::fromName(host).addresses();
         if (found.isEmpty()) return false;
-        address = found.front();
+        const auto v4 = std::find_if(found.begin(), found.end(), [](const QHostAddress& a) {
+            return a.protocol() == QAbstractSocket::IPv4Protocol;
+        });
+        address = v4 != found.end() ? *v4 : found.front();
     }
     if (!server_.listen(address, port)) return false;
     if (!address.isLoopback()) {

@@ -296,6 +296,13 @@ TEST_F(ServerTest, ListeningBeyondLoopbackIsSaidOnce) {
     EXPECT_EQ(host.log.size(), 2);
     tcp.Disconnect();
     ASSERT_TRUE(tcp.Listen(QStringLiteral("localhost"), 0));
+    {
+        // A client given 127.0.0.1 reaches a server told "localhost".
+        port = tcp.ServerPort();
+        auto local = connectClient();
+        local->Send("t\n");
+        EXPECT_TRUE(local->WaitFor("0\n"));
+    }
     ASSERT_TRUE(tcp.Listen(QStringLiteral("127.0.0.1"), 0));
     EXPECT_EQ(host.log.size(), 2);
 }
