@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CuCommands.h"
 #include "CuLink.h"
 #include "CuSimulator.h"
@@ -25,24 +26,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-class QuietHost : public LinkHost {
-  public:
-    int lines = 0;
-    void AddMessage(const QString&) override { ++lines; }
-    void RunGUI() override {}
-    void EnableLog() override {}
-    int AppendLogLines(const QString&) override { return 0; }
-    void AppendToLogLine(int, const QString&) override {}
-    void PowerOff(bool) override {}
-    void PowerOn() override {}
-    void SerialLineLost() override {}
-};
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "AutoRepeat.h"
 #include "Config.h"
+#include "CuLink.h"
 #include "DigitRules.h"
 #include "EntryMachine.h"
 #include "KeyOperations.h"
@@ -28,6 +30,8 @@
 #include "PanelView.h"
 #include "PowerControl.h"
 #include "StateFiles.h"
+#include "StatusPoll.h"
+#include "TransmitterFollow.h"
 
 class ConfigFile;
 class Transceiver;
@@ -118,6 +122,16 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     int ScanStop = 75;
     int ScanDwell = 10;  // tenths of a second
 
+    // ---- Tuning, auto-repeat, status polling and the transmitter follow
+    StatusPoll& Status() { return status_; }
+    AutoRepeat& Repeat() { return repeat_; }
+    TransmitterFollow& Follow() { return follow_; }
+    // Stops the status poll's timer TStatus (power off, close-down, reset).
+    void StopStatusTimer() { status_.SetTimerEnabled(false); }
+    // The failure rule of the key actions: a send that was not taken logs "Command
+    // failed." unless the link was rebuilt (Reconnected) or the send refused.
+    void ReportFailure(const SendResult& sent);
+
   private:
     Transceiver& trx_;
     StateFiles& files_;
@@ -131,4 +145,7 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     EntryMachine entry_;
     DigitRules digits_;
     KeyboardMap keyboard_;
+    StatusPoll status_;
+    AutoRepeat repeat_;
+    TransmitterFollow follow_;
 };

@@ -7,6 +7,7 @@
 KeyOperations::KeyOperations(FrontPanel& panel) : panel_(panel) {}
 
 void KeyOperations::Click(PanelKey key) {
+    if (ClickTuningKey(key)) return;
     switch (key) {
         case PanelKey::BONOFF:
             panel_.Power().BONOFFClick(true);

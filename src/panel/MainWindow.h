@@ -95,7 +95,6 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void ShowNetLamp(bool lit) override;
     void BlankDisplays() override;
     void ShowPowerOff() override;
-    void StopStatusTimer() override;
     void ClearLog() override { MSGDblClick(); }
     void EndProgram(int status) override;
     void SetActiveButtons() override;
@@ -118,6 +117,11 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void StopMeterTimers() override;
     void FlashKey(PanelKey key) override;
     bool KeyEnabled(PanelKey key) const override;
+    // ---- Tuning, auto-repeat and the status poll (MainWindowTuning.cpp)
+    void SetMStatusChecked(bool checked) override;
+    void SetMeterTimerEnabled(bool on) override;
+    void SetKeyBevelLowered(PanelKey key, bool lowered) override;
+    void SetVolumeArrowLit(PanelKey key, bool lit) override;
 
     // ---- The state files' menus and captions
     void ShowChannels(const QList<ChannelItem>& items) override;
@@ -220,7 +224,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     std::vector<QWidget*> LampCaptions;  // the captions of SPLOW and SCUR, shown with them
     TMessageLog* MSG;
 
-    QTimer *FLASH, *Clock, *SM, *TStatus;
+    QTimer *FLASH, *Clock, *SM;
     // The key of the window definition for each panel key, and back.
     TJButton* KeyButton(PanelKey key) const { return keyButtons_[static_cast<std::size_t>(key)]; }
 
@@ -233,6 +237,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The wheel over the window where no digit took it: one TUNE step.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     // The window definition (PanelDefinition.cpp).
@@ -262,6 +268,9 @@ class TTRP : public QMainWindow, public PanelDisplay {
     // A key press previewed for the PC keyboard (before the focused control sees it):
     // true when the panel consumed it. Only presses in this window count.
     bool PreviewKey(QObject* watched, QEvent* event);
+    // The repeat keys' presses and releases, the digits' clicks and wheels and the step
+    // lamps to the tuning operations (MainWindowTuning.cpp).
+    void ConnectTuning();
 
     UserFolders folders_;
     UserDialogs& dialogs_;

@@ -47,15 +47,10 @@ void TTRP::BlankDisplays() {
     PutTXString(QString());
 }
 
-void TTRP::StopStatusTimer() {
-    TStatus->stop();
-}
-
 void TTRP::ShowPowerOff() {
     BlankDisplays();
     RXFreq10H->clear();
     SM->stop();
-    TStatus->stop();
     SetSmeter(0);
     SetPmeter(0);
     DisableAllControls();
