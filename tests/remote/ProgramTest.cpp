@@ -109,3 +109,21 @@ TEST_F(RemoteProgramTest, RigctlDrivesThePanel) {
     EXPECT_NE(got.find("l"), std::string::npos) << got;
     EXPECT_FALSE(link().CmdBusy);
 }
+
+// STRENGTH is the status poll's signal level: the simulated unit's S-meter read by the
+// real poll, answered to a client.
+TEST_F(RemoteProgramTest, StrengthFollowsTheStatusPoll) {
+    program->config.radio.MStatus = true;
+    sim.update([](cusim::UnitModel& m) { m.signalLevel = 9; });
+    powerOn();
+    ops().Status().SetTimerEnabled(true);
+    ASSERT_TRUE(PumpUntil([&] { return ops().SMeterLevel == 9; }, 5s)) << ops().SMeterLevel;
+    TestClient client(port());
+    client.Send("l STRENGTH\n");
+    EXPECT_TRUE(client.WaitFor("-60\n")) << client.received;
+    sim.update([](cusim::UnitModel& m) { m.signalLevel = 20; });
+    ASSERT_TRUE(PumpUntil([&] { return ops().SMeterLevel == 20; }, 5s));
+    client.received.clear();
+    client.Send("l STRENGTH\n");
+    EXPECT_TRUE(client.WaitFor("50\n")) << client.received;
+}
