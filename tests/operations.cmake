@@ -10,3 +10,13 @@ ravolent_add_test(status_poll_test SOURCES operations/StatusPollTest.cpp LIBS ra
 target_include_directories(status_poll_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
 ravolent_add_test(transmitter_follow_test SOURCES operations/TransmitterFollowTest.cpp LIBS ravolent_operations cusim)
 target_include_directories(transmitter_follow_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+# The function and mode keys: one table of (key, start state) and the tests of their
+# failures, reconnections, repeats and waits.
+ravolent_add_test(operations_key_table_test SOURCES operations/KeyTableTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_key_table_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(operations_key_failure_test SOURCES operations/KeyFailureTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_key_failure_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(operations_key_timing_test SOURCES operations/KeyTimingTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_key_timing_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(operations_mode_key_test SOURCES operations/ModeKeyTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_mode_key_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)

@@ -30,6 +30,7 @@ class NoDisplay final : public PanelDisplay {
     void SetKeyCaption(PanelKey, const QString&) override {}
     void SetKeyColor(PanelKey, unsigned) override {}
     void ClearKeyColor(PanelKey) override {}
+    void SetKeyEnabled(PanelKey, bool) override {}
     void SetMenuItemEnabled(const QString&, bool) override {}
     void SetMetersColor() override {}
     void BlankDisplays() override {}

@@ -115,6 +115,7 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     bool HighSWR = false;
     bool PowerReduced = false;
     int32_t LastAGC = 0;            // the AGC key's last AGC code
+    bool ManTestKeyFlag = false;    // a DIMMER key was sent in the manual self test
     bool SpkrBlinkEnabled = false;  // the SPEAKER light may blink while the speaker is on
     bool KeyReleased = true;        // no tuning key held down
     int RemoteClients = 0;

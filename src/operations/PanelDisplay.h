@@ -27,6 +27,8 @@ class PanelDisplay : public MessageLog, public PanelView {
     virtual void SetKeyCaption(PanelKey key, const QString& caption) = 0;
     virtual void SetKeyColor(PanelKey key, unsigned bgr) = 0;
     virtual void ClearKeyColor(PanelKey key) = 0;
+    // A key enabled or not (the next key rules may change it again).
+    virtual void SetKeyEnabled(PanelKey key, bool enabled) = 0;
     // A menu item by its name (MCU920, MREREADCONF, ...) enabled or not.
     virtual void SetMenuItemEnabled(const QString& name, bool enabled) = 0;
 

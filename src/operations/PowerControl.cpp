@@ -164,6 +164,10 @@ void PowerControl::PowerOff(bool closeLink) {
     panel_.SMeterLevel = 0;
     panel_.PMeterLevel = 0;
     if (TRPServer && TRPServer->Listening()) TRPServer->Disconnect();
+    // Nothing keys the transmitter of a radio let go, nor of one whose link is rebuilt;
+    // an alarm or a scan repeats on a rebuilt link, not on a radio let go.
+    panel_.Keys().StopTransmitRepeat();
+    if (!link.Reconnecting()) panel_.Keys().StopCommandRepeat();
     display.ShowPowerOff();
     panel_.StopStatusTimer();
     trx.Step10Display = false;

@@ -90,6 +90,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void SetKeyCaption(PanelKey key, const QString& caption) override;
     void SetKeyColor(PanelKey key, unsigned bgr) override;
     void ClearKeyColor(PanelKey key) override;
+    void SetKeyEnabled(PanelKey key, bool enabled) override;
     void SetMenuItemEnabled(const QString& name, bool enabled) override;
     void ShowSpeakerLight(bool on) override;
     void ShowNetLamp(bool lit) override;

@@ -85,8 +85,12 @@ void PanelRemoteRadio::BVNARClick() {
 void PanelRemoteRadio::BTUNEClick() {
     panel_.Keys().Click(PanelKey::BTUNE);
 }
-void PanelRemoteRadio::EnableTXTimer(bool) {
-    // TRANSMIT's repeat belongs to the function keys, which bring it with BTRANSClick.
+void PanelRemoteRadio::EnableTXTimer(bool on) {
+    // TRANSMIT's own repeat, which also ends when the radio is let go.
+    if (on)
+        panel_.Keys().TX.start();
+    else
+        panel_.Keys().StopTransmitRepeat();
 }
 
 bool PanelRemoteRadio::TuneOnRemoteFreq() const {

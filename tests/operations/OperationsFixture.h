@@ -79,6 +79,12 @@ class RecordingDisplay : public PanelDisplay {
     }
     void SetKeyColor(PanelKey, unsigned) override {}
     void ClearKeyColor(PanelKey) override {}
+    void SetKeyEnabled(PanelKey key, bool enabled) override {
+        calls << QStringLiteral("SetKeyEnabled(%1,%2)")
+                     .arg(QLatin1String(PanelKeyName(key).data(),
+                                        static_cast<qsizetype>(PanelKeyName(key).size())))
+                     .arg(enabled);
+    }
     void SetMenuItemEnabled(const QString&, bool) override {}
     void SetMetersColor() override {}
     void BlankDisplays() override { calls << QStringLiteral("BlankDisplays"); }

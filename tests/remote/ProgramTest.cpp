@@ -127,3 +127,52 @@ TEST_F(RemoteProgramTest, StrengthFollowsTheStatusPoll) {
     client.Send("l STRENGTH\n");
     EXPECT_TRUE(client.WaitFor("50\n")) << client.received;
 }
+
+// The remote mode and PTT commands run the panel's own keys and TRANSMIT's repeat.
+TEST_F(RemoteProgramTest, ModeAndPttThroughThePanelsKeys) {
+    powerOn();
+    TestClient client(port());
+    client.Send("M CW 250\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    EXPECT_EQ(trx().CurState.RXMode, modeCW);
+    EXPECT_EQ(trx().CurState.Filter, filterVeryNarrow);
+    EXPECT_EQ(received(), printable("]E\x04"));
+    sim.clearRecord();
+
+    client.received.clear();
+    client.Send("M USB 2700\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    // USB, then the INTERMEDIATE filter of the key's own refresh, then the release.
+    EXPECT_EQ(received(), printable("XC\x04"));
+    EXPECT_EQ(trx().CurState.Filter, filterInter);
+    sim.clearRecord();
+
+    client.received.clear();
+    client.Send("T 1\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    EXPECT_TRUE(trx().CurState.Transmitting);
+    EXPECT_TRUE(ops().Keys().TX.isActive());
+    client.received.clear();
+    client.Send("T 0\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    EXPECT_FALSE(trx().CurState.Transmitting);
+    EXPECT_FALSE(ops().Keys().TX.isActive());
+    EXPECT_EQ(received().substr(0, 2), printable("\"#"));
+}
+
+// "TUNE when remote changes frequency": the next tick presses TX TUNE and then releases
+// the remote priority.
+TEST_F(RemoteProgramTest, RemoteFrequencyTunesTheAntennaAtTheNextTick) {
+    program->config.MTCHF = program->config.TuneOnRemoteFreq = true;
+    powerOn();
+    TestClient client(port());
+    client.Send("F 7050000\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    EXPECT_TRUE(PumpUntil([&] { return display.log.contains(QStringLiteral("Tuning completed.")); }, 3s))
+        << display.log.join('|').toStdString();
+    const std::string got = received();
+    EXPECT_NE(got.find(printable(":;070500\r\x04")), std::string::npos) << got;
+    EXPECT_NE(got.find(printable("R")), std::string::npos) << got;
+    EXPECT_TRUE(got.ends_with(printable("\x04"))) << got;
+    EXPECT_FALSE(remote->State.RemoteTunePending);
+}
