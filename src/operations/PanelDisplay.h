@@ -32,6 +32,12 @@ class PanelDisplay : public MessageLog, public PanelView {
     // A menu item by its name (MCU920, MREREADCONF, ...) enabled or not.
     virtual void SetMenuItemEnabled(const QString& name, bool enabled) = 0;
 
+    // The housekeeping tick's two lights: the SPEAKER key's light as it blinks
+    // (LedOnPic when on, LedOffPic otherwise), and the NET lamp (lit while remote
+    // clients are connected). A display without them ignores both.
+    virtual void ShowSpeakerLight(bool /*on*/) {}
+    virtual void ShowNetLamp(bool /*lit*/) {}
+
     // The meters take the colours of the status display.
     virtual void SetMetersColor() = 0;
     // Both frequency displays blank.

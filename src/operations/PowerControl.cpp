@@ -13,6 +13,7 @@
 #include "ConfigFile.h"
 #include "CuCommands.h"
 #include "FrontPanel.h"
+#include "HousekeepingTick.h"
 #include "RemoteServer.h"
 #include "Transceiver.h"
 #include "UserDialogs.h"
@@ -273,5 +274,6 @@ void PowerControl::CloseProgram() {
 void PowerControl::FLSP_RCMDTimer() {
     // The housekeeping tick, every 500 ms while the radio is on. The remote-control
     // server gives it its work: the blinking SPEAKER light, the NET lamp and the panel
-    // requests that remote commands leave for it. Until then a tick has nothing to do.
+    // requests that remote commands leave for it.
+    if (Housekeeping) Housekeeping->FLSP_RCMDTimer();
 }

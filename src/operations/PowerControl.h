@@ -12,6 +12,7 @@
 #include <QTimer>
 
 class FrontPanel;
+class HousekeepingTick;
 class RemoteServer;
 
 class PowerControl {
@@ -51,9 +52,11 @@ class PowerControl {
     void CloseProgram();
     bool Closing() const { return closing_; }
 
-    // The 500 ms housekeeping timer, running while the radio is on.
+    // The 500 ms housekeeping timer, running while the radio is on; each tick runs the
+    // work of Housekeeping (not owned; null: a tick does nothing).
     QTimer FLSP_RCMD;
     void FLSP_RCMDTimer();
+    HousekeepingTick* Housekeeping = nullptr;
     // The remote-control server that power on and off start and stop (not owned; null:
     // none). Listens on the settings' TCPServerHost and TCPServerPort.
     RemoteServer* TRPServer = nullptr;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "AddressDialog.h"
 #include "DisplayFormat.h"
 #include "OptionItems.h"
 #include "PanelLayout.h"
@@ -120,6 +121,7 @@ TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialo
     // The keys to their operations; the window's own timers and items.
     ConnectKeys();
     ConnectTuning();
+    ConnectRemote();
     connect(FLASH, &QTimer::timeout, this, &TTRP::FLASHTimer);
     connect(Clock, &QTimer::timeout, this, &TTRP::ClockTimer);
     connect(SM, &QTimer::timeout, this, &TTRP::SMTimer);

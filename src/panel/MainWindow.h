@@ -25,6 +25,7 @@
 #include "PanelDisplay.h"
 #include "RadioProgram.h"
 #include "RemoteServer.h"
+#include "ServerAddress.h"
 #include "Shape.h"
 #include "StateFiles.h"
 #include "Transceiver.h"
@@ -38,6 +39,7 @@ class QMenu;
 class QPlainTextEdit;
 class QTimer;
 class SecondaryWindows;
+class TFTCP;
 
 class TTRP : public QMainWindow, public PanelDisplay {
     Q_OBJECT
@@ -90,6 +92,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void ClearKeyColor(PanelKey key) override;
     void SetKeyEnabled(PanelKey key, bool enabled) override;
     void SetMenuItemEnabled(const QString& name, bool enabled) override;
+    void ShowSpeakerLight(bool on) override;
+    void ShowNetLamp(bool lit) override;
     void BlankDisplays() override;
     void ShowPowerOff() override;
     void ClearLog() override { MSGDblClick(); }
@@ -153,6 +157,14 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void MGreenClick();
     void MYellowClick();
     QSize ClientSize() const;
+
+    // ---- Remote control (MainWindowRemote.cpp)
+    // "TCP Server address:port...": the address dialog with the server's address.
+    void MTCPSERVERClick();
+    // The address dialog's OK: the server dropped and listening on address at once (a
+    // failure logged as at power-on), the address saved in the settings.
+    void ListenAt(const ServerAddress& address);
+    std::unique_ptr<TFTCP> FTCP;
 
     // ---- Displays, meters, clock and message log
     void PutRXString(const QString& text) override;
@@ -255,6 +267,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     // The self tests and the service items of "Other functions" to their operations
     // (MainWindowService.cpp); after the Options items are connected.
     void ConnectServiceItems();
+    // The address dialog and its menu item.
+    void ConnectRemote();
     // A key press previewed for the PC keyboard (before the focused control sees it):
     // true when the panel consumed it. Only presses in this window count.
     bool PreviewKey(QObject* watched, QEvent* event);

@@ -336,6 +336,14 @@ void TTRP::SetSpkrBlinkEnabled(bool) {
     // The flag lives with the operations; the blink itself is the housekeeping tick's.
 }
 
+void TTRP::ShowSpeakerLight(bool on) {
+    SetLit(BSPKR, on);
+}
+
+void TTRP::ShowNetLamp(bool lit) {
+    SetLampLit(TSHConnected, lit);
+}
+
 void TTRP::SetMCU920Checked(bool checked) {
     MenuItem(QStringLiteral("MCU920"))->setChecked(checked);
 }

@@ -32,6 +32,7 @@ ProgramStart StartProgram(QApplication& app, UserDialogs& dialogs) {
     }
 
     start.program = std::make_unique<RadioProgram>(userFolders, dialogs);
+    start.remote = std::make_unique<RemoteProgram>(start.program->panel);
     start.window = std::make_unique<TTRP>(*start.program, userFolders, dialogs, versionText);
     return start;
 }

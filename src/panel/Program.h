@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "MainWindow.h"
+#include "RemoteProgram.h"
 
 class QApplication;
 
 struct ProgramStart {
     std::unique_ptr<RadioProgram> program;  // the owners the window works with
+    std::unique_ptr<RemoteProgram> remote;  // the remote-control server on them
     std::unique_ptr<TTRP> window;           // null when the program must end
     int exitStatus = 0;                     // the status to end with when window is null
 };

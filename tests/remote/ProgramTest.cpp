@@ -1,0 +1,178 @@
+// The remote-control server in the program: the program's owners (RadioProgram) with the
+// remote-control server built on them (RemoteProgram), a recording display, the
+// simulated unit. Power on listens and starts the housekeeping tick, power off drops
+// every client; Hamlib's rigctl drives the panel's operations, and the tick carries out
+// what its commands left for the panel.
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "OperationsFixture.h"
+#include "RemoteProgram.h"
+#include "TestClient.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class RemoteProgramTest : public OperationsTest {
+  protected:
+    void SetUp() override {
+        OperationsTest::SetUp();
+        program->config.TCPServerHost = QStringLiteral("127.0.0.1");
+        program->config.TCPServerPort = 0;  // a free port of the system's choice
+        remote = std::make_unique<RemoteProgram>(ops());
+    }
+    void TearDown() override {
+        remote.reset();
+        OperationsTest::TearDown();
+    }
+
+    quint16 port() const { return remote->Server.ServerPort(); }
+    bool called(const QString& call) const { return display.calls.contains(call); }
+
+    std::unique_ptr<RemoteProgram> remote;
+};
+
+}  // namespace
+
+TEST_F(RemoteProgramTest, ServerHooksIntoPowerOnAndOff) {
+    EXPECT_EQ(ops().Power().TRPServer, &remote->Server);
+    EXPECT_EQ(ops().Power().Housekeeping, &remote->Housekeeping);
+    EXPECT_FALSE(remote->Server.Listening());
+    powerOn();
+    ASSERT_TRUE(remote->Server.Listening());
+    ASSERT_NE(port(), 0);
+
+    TestClient client(port());
+    client.Send("f\n");
+    EXPECT_TRUE(client.WaitFor("14200000\n")) << client.received;
+    EXPECT_EQ(ops().RemoteClients, 1);
+    // The next tick lights the NET lamp.
+    EXPECT_TRUE(PumpUntil([&] { return called(QStringLiteral("ShowNetLamp(1)")); }, 2s))
+        << display.calls.join(' ').toStdString();
+
+    ops().Keys().Click(PanelKey::BONOFF);
+    EXPECT_FALSE(link().PortOpen());
+    EXPECT_FALSE(remote->Server.Listening());
+    EXPECT_TRUE(client.WaitForClose());
+    EXPECT_TRUE(PumpUntil([&] { return ops().RemoteClients == 0; }));
+    EXPECT_FALSE(ops().Power().FLSP_RCMD.isActive());
+}
+
+TEST_F(RemoteProgramTest, TickBlinksTheSpeakerAndRedisplaysAfterARemoteFrequency) {
+    powerOn();
+    trx().CurState.Speaker = true;
+    ops().SpkrBlinkEnabled = true;
+    TestClient client(port());
+    client.Send("F 7050000\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    EXPECT_EQ(received(), printable(":;070500\r\x04"));
+    display.calls.clear();
+    EXPECT_TRUE(PumpUntil([&] { return called(QStringLiteral("DispRXf")); }, 2s));
+    EXPECT_TRUE(called(QStringLiteral("DispTXf")));
+    EXPECT_FALSE(remote->State.RemoteDispPending);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return called(QStringLiteral("ShowSpeakerLight(0)")) &&
+                   called(QStringLiteral("ShowSpeakerLight(1)"));
+        },
+        3s));
+}
+
+TEST_F(RemoteProgramTest, WarningForAClientWhileStatusReadingIsOn) {
+    powerOn();
+    program->config.radio.MStatus = true;
+    TestClient client(port());
+    EXPECT_TRUE(
+        PumpUntil([&] { return display.log.contains(QStringLiteral("expect possible strange effects!")); }));
+}
+
+TEST_F(RemoteProgramTest, RigctlDrivesThePanel) {
+    const QString rigctl = QStandardPaths::findExecutable(QStringLiteral("rigctl"));
+    if (rigctl.isEmpty()) GTEST_SKIP() << "rigctl is not installed (Debian package libhamlib-utils): skipped";
+    powerOn();
+    ops().SMeterLevel = 9;
+    QProcess process;
+    process.start(rigctl, {QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                           QStringLiteral("127.0.0.1:%1").arg(port()), QStringLiteral("F"),
+                           QStringLiteral("3650000"), QStringLiteral("l"), QStringLiteral("STRENGTH"),
+                           QStringLiteral("U"), QStringLiteral("MUTE"), QStringLiteral("1")});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    ASSERT_TRUE(PumpUntil([&] { return process.state() == QProcess::NotRunning; }, 30s));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "-60\n");
+    EXPECT_EQ(trx().CurState.RXFreq, 3650000);
+    EXPECT_FALSE(trx().CurState.Speaker);
+    const std::string got = received();
+    EXPECT_NE(got.find(printable(":;036500\r\x04")), std::string::npos) << got;
+    EXPECT_NE(got.find("l"), std::string::npos) << got;
+    EXPECT_FALSE(link().CmdBusy);
+}
+
+// STRENGTH is the status poll's signal level: the simulated unit's S-meter read by the
+// real poll, answered to a client.
+TEST_F(RemoteProgramTest, StrengthFollowsTheStatusPoll) {
+    program->config.radio.MStatus = true;
+    sim.update([](cusim::UnitModel& m) { m.signalLevel = 9; });
+    powerOn();
+    ops().Status().SetTimerEnabled(true);
+    ASSERT_TRUE(PumpUntil([&] { return ops().SMeterLevel == 9; }, 5s)) << ops().SMeterLevel;
+    TestClient client(port());
+    client.Send("l STRENGTH\n");
+    EXPECT_TRUE(client.WaitFor("-60\n")) << client.received;
+    sim.update([](cusim::UnitModel& m) { m.signalLevel = 20; });
+    ASSERT_TRUE(PumpUntil([&] { return ops().SMeterLevel == 20; }, 5s));
+    client.received.clear();
+    client.Send("l STRENGTH\n");
+    EXPECT_TRUE(client.WaitFor("50\n")) << client.received;
+}
+
+// The remote mode and PTT commands run the panel's own keys and TRANSMIT's repeat.
+TEST_F(RemoteProgramTest, ModeAndPttThroughThePanelsKeys) {
+    powerOn();
+    TestClient client(port());
+    client.Send("M CW 250\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    EXPECT_EQ(trx().CurState.RXMode, modeCW);
+    EXPECT_EQ(trx().CurState.Filter, filterVeryNarrow);
+    EXPECT_EQ(received(), printable("]E\x04"));
+    sim.clearRecord();
+
+    client.received.clear();
+    client.Send("M USB 2700\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    // USB, then the INTERMEDIATE filter of the key's own refresh, then the release.
+    EXPECT_EQ(received(), printable("XC\x04"));
+    EXPECT_EQ(trx().CurState.Filter, filterInter);
+    sim.clearRecord();
+
+    client.received.clear();
+    client.Send("T 1\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    EXPECT_TRUE(trx().CurState.Transmitting);
+    EXPECT_TRUE(ops().Keys().TX.isActive());
+    client.received.clear();
+    client.Send("T 0\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    EXPECT_FALSE(trx().CurState.Transmitting);
+    EXPECT_FALSE(ops().Keys().TX.isActive());
+    EXPECT_EQ(received().substr(0, 2), printable("\"#"));
+}
+
+// "TUNE when remote changes frequency": the next tick presses TX TUNE and then releases
+// the remote priority.
+TEST_F(RemoteProgramTest, RemoteFrequencyTunesTheAntennaAtTheNextTick) {
+    program->config.MTCHF = program->config.TuneOnRemoteFreq = true;
+    powerOn();
+    TestClient client(port());
+    client.Send("F 7050000\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    EXPECT_TRUE(PumpUntil([&] { return display.log.contains(QStringLiteral("Tuning completed.")); }, 3s))
+        << display.log.join('|').toStdString();
+    const std::string got = received();
+    EXPECT_NE(got.find(printable(":;070500\r\x04")), std::string::npos) << got;
+    EXPECT_NE(got.find(printable("R")), std::string::npos) << got;
+    EXPECT_TRUE(got.ends_with(printable("\x04"))) << got;
+    EXPECT_FALSE(remote->State.RemoteTunePending);
+}
