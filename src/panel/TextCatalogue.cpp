@@ -86,8 +86,6 @@ namespace {
     QT_TRID_NOOP("skanti.invalidtestnum"),
     //% "Invalid time."
     QT_TRID_NOOP("skanti.invalidtime"),
-    //% "No reply, status reading disabled."
-    QT_TRID_NOOP("skanti.noreply"),
     //% "Normal mode."
     QT_TRID_NOOP("skanti.normalmode"),
     //% "Mode change not allowed here."
