@@ -1,0 +1,11 @@
+# The band scan: the status exchange it measures with, the scan loop and its set-up
+# against the CU 8000 simulator, the scan files; and the scan window end to end with
+# the real main window (offscreen), keeping a picture of the chart in the build folder.
+ravolent_add_test(scan_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/scan/ScanTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scan/StatusExchangeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scan/ScanLoopTest.cpp
+  LIBS ravolent_scan cusim)
+target_include_directories(scan_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/link ${CMAKE_CURRENT_LIST_DIR}/restore ${CMAKE_CURRENT_LIST_DIR}/scan)
