@@ -6,6 +6,7 @@ ravolent_add_test(scan_tests
     ${CMAKE_CURRENT_LIST_DIR}/scan/ScanTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan/StatusExchangeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan/ScanLoopTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scan/ScanFileTest.cpp
   LIBS ravolent_scan cusim)
 target_include_directories(scan_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/link ${CMAKE_CURRENT_LIST_DIR}/restore ${CMAKE_CURRENT_LIST_DIR}/scan)

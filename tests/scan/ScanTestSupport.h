@@ -95,6 +95,7 @@ class ProfileRadio : public ScanRadio {
         return radio_.TStatusTimer();
     }
     int SMeterLevel() const override { return radio_.SMeterLevel(); }
+    void SetProfile(Profile profile) { profile_ = std::move(profile); }
     bool StatusReading() const override { return radio_.StatusReading(); }
     void SetStatusReading(bool t) override { radio_.SetStatusReading(t); }
     bool StatusTimerEnabled() const override { return radio_.StatusTimerEnabled(); }
