@@ -60,6 +60,9 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     StateFiles& Files() { return files_; }
     const UserFolders& Folders() const { return folders_; }
     UserDialogs& Dialogs() { return dialogs_; }
+    // Power-ons and power-offs started in this run: a change tells an operation that
+    // processed events that the radio was let go of or cycled meanwhile.
+    unsigned PowerGeneration() const { return powerChanges_; }
 
     // The end of the process: receives the exit status; by default it ends the event
     // loop with it. Tests catch it.
