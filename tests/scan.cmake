@@ -10,3 +10,12 @@ ravolent_add_test(scan_tests
   LIBS ravolent_scan cusim)
 target_include_directories(scan_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/link ${CMAKE_CURRENT_LIST_DIR}/restore ${CMAKE_CURRENT_LIST_DIR}/scan)
+ravolent_add_test(scan_window_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/scan/ScanTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scan/ScanWindowTest.cpp
+  LIBS ravolent_scan_window cusim)
+target_include_directories(scan_window_test PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/link ${CMAKE_CURRENT_LIST_DIR}/restore ${CMAKE_CURRENT_LIST_DIR}/scan
+  ${CMAKE_CURRENT_LIST_DIR}/panel)
+add_dependencies(scan_window_test ravolent_data)

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <csignal>
 
-#include "ScanTestSupport.h"
+#include "ScanFixture.h"
 
 namespace {
 

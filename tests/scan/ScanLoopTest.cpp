@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "CuCommands.h"
-#include "ScanTestSupport.h"
+#include "ScanFixture.h"
 
 using cusim::Answer;
 using namespace std::chrono_literals;

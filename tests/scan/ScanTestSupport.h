@@ -1,12 +1,12 @@
 #pragma once
 // Test support for the band scan: the main window's status pieces as plain values,
 // dialogs that record what they were asked and answer the file dialogs from a script,
-// a unit whose signal level follows the frequency it is tuned to, and a fixture with a
-// BandScan over the program's scan radio on the slave side of the CU 8000 simulator.
+// and a unit whose signal level follows the frequency it is tuned to.
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include <QDateTime>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,7 +15,6 @@
 #include "BandScan.h"
 #include "CuSimulator.h"
 #include "TransceiverScanRadio.h"
-#include "TransceiverTestSupport.h"
 #include "UserDialogs.h"
 
 // "Status reading", the status timer, the meter levels and the power count as values.
@@ -92,6 +91,7 @@ class ProfileRadio : public ScanRadio {
         const int level = profile_(TunedFrequency(sim_.received()));
         sim_.update([level](cusim::UnitModel& m) { m.signalLevel = level; });
         ++exchanges;
+        if (onExchange) onExchange();
         return radio_.TStatusTimer();
     }
     int SMeterLevel() const override { return radio_.SMeterLevel(); }
@@ -108,7 +108,8 @@ class ProfileRadio : public ScanRadio {
     void RunGUI() override { radio_.RunGUI(); }
     void AddMessage(const QString& text) override { radio_.AddMessage(text); }
 
-    int exchanges = 0;  // status exchanges asked for
+    int exchanges = 0;                 // status exchanges asked for
+    std::function<void()> onExchange;  // runs before each of them
 
   private:
     ScanRadio& radio_;
@@ -120,37 +121,3 @@ class ProfileRadio : public ScanRadio {
 inline int LevelPerKilohertz(int64_t hz) {
     return static_cast<int>(hz / 1000 % 21);
 }
-
-// A BandScan over the program's scan radio (the transceiver on the simulator's pty, the
-// status pieces as values), with the profile of LevelPerKilohertz.
-class ScanTest : public TransceiverTest {
-  protected:
-    void SetUp() override {
-        TransceiverTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        scan.Now = [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7, 30)); };
-        QObject::connect(&scan, &BandScan::CaptionChanged, [this] { captions.append(scan.StartCaption()); });
-    }
-
-    void setRange(int32_t start, int32_t stop, int32_t step) {
-        scan.SetStart(start);
-        scan.SetStop(stop);
-        ASSERT_TRUE(scan.SetStep(step));
-    }
-    // The bytes of one point: a status exchange without events, then TUNE up.
-    static std::string pointBytes() { return "*\x06\x18>"; }
-    static std::string repeat(const std::string& s, int n) {
-        std::string out;
-        for (int i = 0; i < n; ++i) out += s;
-        return out;
-    }
-    QString path(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
-
-    QTemporaryDir folder;
-    TestStatusControls status;
-    TransceiverScanRadio programRadio{tr, status};
-    ProfileRadio radio{programRadio, sim, LevelPerKilohertz};
-    ScanDialogs dialogs;
-    BandScan scan{radio, dialogs, folder.path()};
-    QStringList captions;
-};
