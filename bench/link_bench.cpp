@@ -34,7 +34,9 @@ class QuietHost : public LinkHost {
     void EnableLog() override {}
     int AppendLogLines(const QString&) override { return 0; }
     void AppendToLogLine(int, const QString&) override {}
-    void BONOFFClick(bool) override {}
+    void PowerOff(bool) override {}
+    void PowerOn() override {}
+    void SerialLineLost() override {}
 };
 
 double median(std::vector<double> v) {

@@ -9,7 +9,8 @@ top=$PWD
 
 bash scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The simulator is built with the tests.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build
 
 home=$top/build/try-home
@@ -49,10 +50,26 @@ if [ ! -f "$config" ]; then
 XML
 fi
 
+# A link left behind by an earlier run that was killed must not pass for the new one.
+[ -L "$port" ] && rm -f "$port"
+rm -f "$home/cusim.out"
 build/tests/cusim/cusim --baud 2400 --link "$port" > "$home/cusim.out" &
 sim=$!
 trap 'kill $sim 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -L "$port" ] && break; sleep 0.1; done
+# The simulator makes the link, then prints the pty's path; give it five seconds.
+for _ in $(seq 50); do
+  [ -L "$port" ] && [ -s "$home/cusim.out" ] && break
+  kill -0 $sim 2>/dev/null || break
+  sleep 0.1
+done
+if ! [ -L "$port" ] || ! [ -s "$home/cusim.out" ]; then
+  if kill -0 $sim 2>/dev/null; then
+    echo "try.sh: the simulated CU 8000 did not make its link $port within 5 seconds; stopping." >&2
+  else
+    echo "try.sh: the simulated CU 8000 stopped before making its link $port (see its message above); stopping." >&2
+  fi
+  exit 1
+fi
 echo "Simulated CU 8000 on $(head -n1 "$home/cusim.out") (linked as $port)."
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

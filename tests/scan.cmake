@@ -3,7 +3,6 @@
 # the real main window (offscreen), keeping a picture of the chart in the build folder.
 ravolent_add_test(scan_tests
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/scan/ScanTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan/StatusExchangeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan/ScanLoopTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan/ScanFileTest.cpp
@@ -12,7 +11,6 @@ target_include_directories(scan_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/link ${CMAKE_CURRENT_LIST_DIR}/restore ${CMAKE_CURRENT_LIST_DIR}/scan)
 ravolent_add_test(scan_window_test
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/scan/ScanTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan/ScanWindowTest.cpp
   LIBS ravolent_scan_window cusim)
 target_include_directories(scan_window_test PRIVATE

@@ -127,7 +127,9 @@ void TDigitText::paintEvent(QPaintEvent*) {
     const int segments = Segments(c);
 
     const int fontHeight = font().pixelSize() > 0 ? font().pixelSize() : fontMetrics().height();
-    const double h = std::max(4, std::min(fontHeight, height() - 4));
+    // The figure's outer edges lie half a segment beyond h (t = h / 10): keep them,
+    // and the point resting on the bottom edge, inside the place.
+    const double h = std::max(4.0, std::min<double>(fontHeight, (height() - 4) / 1.1));
     const double w = std::min(h * 0.52, width() - 6.0);
     if (w <= 2) return;
     const double t = std::max(1.5, h / 10.0);
@@ -160,10 +162,16 @@ void TDigitText::paintEvent(QPaintEvent*) {
         painter.setBrush(lit ? fontColor_ : ghost);
         painter.drawPolygon(shapes[i]);
     }
-    // The decimal point sits at the bottom left of its place, next to the figure before it.
-    const QRectF dot(left - t * 1.6, top + h - t * 0.6, t * 1.2, t * 1.2);
-    painter.setBrush(segments > 0 && (segments & DP) ? fontColor_ : ghost);
-    painter.drawEllipse(dot);
+    // The decimal point has a place of its own: a lit square of about one and a half
+    // segment thicknesses, centred in the place and resting on the figure's bottom
+    // edge, so that it is never clipped by the place and reads as brightly as a
+    // segment. An unlit point is not drawn: it would only thicken the faint bottom bar.
+    if (segments > 0 && (segments & DP)) {
+        const double side = std::min(t * 1.5, w);
+        const QRectF dot(width() / 2.0 - side / 2.0, top + h + t / 2.0 - side, side, side);
+        painter.setBrush(fontColor_);
+        painter.drawRoundedRect(dot, side * 0.2, side * 0.2);
+    }
 
     if (segments < 0) {
         painter.resetTransform();

@@ -4,7 +4,8 @@
 // colour, with the unlit segments faintly visible as on a real display. Characters
 // that have no segment figure are drawn with the font. The figure's height is the
 // font's pixel size (limited to the place's height), so font magnification enlarges
-// the digits like any other text.
+// the digits like any other text. The decimal point, shown in a place of its own, is
+// a lit square about a segment thick at the foot of the place, wholly inside it.
 
 #include <QColor>
 #include <QLabel>

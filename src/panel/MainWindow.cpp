@@ -10,20 +10,24 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "CuCommands.h"
 #include "DisplayFormat.h"
 #include "OptionItems.h"
 #include "PanelLayout.h"
+#include "SecondaryWindows.h"
 
-TTRP::TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& versionText, QWidget* parent)
+TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialogs,
+           const QString& versionText, QWidget* parent)
     : QMainWindow(parent),
       folders_(folders),
       dialogs_(dialogs),
       versionText_(versionText),
-      configFile_(config_, folders_, dialogs_),
-      trx_(*this, *this, config_.radio),
-      files_(trx_, folders_, dialogs_, *this) {
+      config_(program.config),
+      configFile_(program.configFile),
+      trx_(program.trx),
+      files_(program.files),
+      ops_(program.panel) {
     setObjectName(QStringLiteral("TRP"));
+    ops_.AttachDisplay(this);
     ExitHook = [](int status) { QCoreApplication::exit(status); };
     Now = [] { return QDateTime::currentDateTime(); };
     setMinimumWidth(MinimumWidth);
@@ -33,7 +37,7 @@ TTRP::TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& vers
     client_->installEventFilter(this);
     resize(DesignClientW, DesignClientH + menuBar()->sizeHint().height());
 
-    // 1. A screen with pixels that are not square distorts the scaled layout.
+    // A screen with pixels that are not square distorts the scaled layout.
     if (const QScreen* s = screen()) {
         const int ppiX = qRound(s->physicalDotsPerInchX());
         const int ppiY = qRound(s->physicalDotsPerInchY());
@@ -47,7 +51,7 @@ TTRP::TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& vers
                 UserDialogs::Icon::Warning);
         }
     }
-    // 2. The settings; the check marks follow them.
+    // The settings; the check marks follow them.
     configFile_.CurrentPlacement = [this] {
         WindowPlacement p;
         const WindowGeometry g = WindowGeometryToSave();
@@ -64,36 +68,36 @@ TTRP::TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& vers
     LedDimColor = colours.dim;
     LedLitColor = colours.lit;
     SetMenusFromSettings();
-    // 3.
+    // The caption names the port and its speed.
     SetMainFormCaption();
-    // 4. The own 500 and 2182 key files.
+    // The own 500 and 2182 key files.
     files_.CheckOwnF();
-    // 5. Two service items hidden in the menu definition are offered here.
+    // Two service items hidden in the menu definition are offered here.
     MenuItem(QStringLiteral("MReadHours"))->setEnabled(true);
     MenuItem(QStringLiteral("MReadHours"))->setVisible(true);
     MenuItem(QStringLiteral("MSHOWPROGSTEP"))->setEnabled(true);
     MenuItem(QStringLiteral("MSHOWPROGSTEP"))->setVisible(true);
-    // 6. The digits are empty; the decimal points keep their ".".
+    // The digits are empty; the decimal points keep their ".".
     for (TDigitText* d : RXDigits)
         if (d != RXDigits[5]) d->clear();
     for (TDigitText* d : TXDigits)
         if (d != TXDigits[5]) d->clear();
-    // 7. The CU scan parameters.
-    ScanStart = 0;
-    ScanStop = 75;
-    ScanDwell = 10;
-    // 8. The power-off look.
+    // The unit's channel scan parameters.
+    ops_.ScanStart = 0;
+    ops_.ScanStop = 75;
+    ops_.ScanDwell = 10;
+    // The power-off look.
     DisableAllControls();
     BONOFF->setEnabled(true);
     trx_.KeyState = ksOff;
-    // 9. The key pictures in the light colour.
+    // The key pictures in the light colour.
     Pictures.Load(folders_.ImgDir, config_.LEDColor);
-    // 11. Spare keys, the first targets of the flashing and repeat references.
+    // Spare keys, the first targets of the flashing and repeat references.
     for (auto& spare : spareKeys_) spare = std::make_unique<TJButton>();
     FlashButton = spareKeys_[0].get();
     FlashButtonTX = spareKeys_[1].get();
     RepeatButton = spareKeys_[2].get();
-    // 12 to 14.
+    // Every light out, the digits and meters in the light colour, the meters at rest.
     SetAllLEDsOff();
     for (TDigitText* d : RXDigits) d->SetFontColor(LedLitColor);
     for (TDigitText* d : TXDigits) d->SetFontColor(LedLitColor);
@@ -101,21 +105,19 @@ TTRP::TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& vers
     SetSmeter(0);
     SetPmeter(0);
     ShowStatusDisplay(false);
-    // 15. The Channels menu.
+    // The Channels menu.
     files_.LoadChannelsDir();
-    // 16. The two widths of ENTER (the other design bounds were recorded as the
+    // The two widths of ENTER (the other design bounds were recorded as the
     // controls were defined).
     EnterWideWidth = BENTER->width();
     EnterNarrowWidth = layout::EnterNarrowWidth(BENTER->width(), BMINUS->width());
-    // 17. The port item of the port name was ticked with the other check marks (step 2).
-    // 18.
+    // The port item of the port name was ticked with the other check marks above.
+    // The design size the layout scales from.
     designClientWidth_ = DesignClientW;
     designClientHeight_ = DesignClientH;
 
-    // Handlers of the keys, menu items and timers this window carries out itself.
-    ConnectPowerHandlers();
-    connect(BWIDE, &TJButton::clicked, this, &TTRP::BWIDEClick);
-    connect(BINTER, &TJButton::clicked, this, &TTRP::BINTERClick);
+    // The keys to their operations; the window's own timers and items.
+    ConnectKeys();
     connect(FLASH, &QTimer::timeout, this, &TTRP::FLASHTimer);
     connect(Clock, &QTimer::timeout, this, &TTRP::ClockTimer);
     connect(SM, &QTimer::timeout, this, &TTRP::SMTimer);
@@ -163,9 +165,14 @@ TTRP::TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& vers
     connect(MenuItem(QStringLiteral("MRSTATE")), &QAction::triggered, this, [this] { trx_.MRSTATEClick(); });
     connect(MenuItem(QStringLiteral("MREREADCONF")), &QAction::triggered, this,
             [this] { trx_.MREREADCONFClick(); });
+
+    // The other windows come after the main window, with their menu items.
+    windows_ = std::make_unique<SecondaryWindows>(*this, versionText_);
 }
 
-TTRP::~TTRP() = default;
+TTRP::~TTRP() {
+    ops_.AttachDisplay(nullptr);
+}
 
 QAction* TTRP::MenuItem(const QString& name) const {
     return menuItems_.value(name, nullptr);
@@ -207,30 +214,16 @@ void TTRP::MExitClick() {
         CloseProgram();
 }
 
-void TTRP::CloseProgram() {
-    CuLink& link = trx_.link();
-    if (MenuItem(QStringLiteral("MStatus"))->isChecked()) {
-        TStatus->stop();
-        link.StatusOn = false;
-    }
-    if (link.PortOpen()) {
-        link.CloseRemote();
-        link.ClosePort();  // waits until the DLE has left the port
-    }
-    // Code that this close-down returns into (a power-on asked from inside a
-    // reconnection, say) finds the link shut and unwinds without sending.
-    link.Shutdown();
+void TTRP::EndProgram(int status) {
     for (auto& spare : spareKeys_) {
         if (FlashButton == spare.get()) FlashButton = nullptr;
         if (FlashButtonTX == spare.get()) FlashButtonTX = nullptr;
         if (RepeatButton == spare.get()) RepeatButton = nullptr;
         spare.reset();
     }
-    if (config_.ConfigLoaded) SaveConfig();
-    if (files_.LastStateLoaded) files_.SaveLastState();
     Pictures = LightPictures{};
     closing_ = true;
-    if (ExitHook) ExitHook(0);
+    if (ExitHook) ExitHook(status);
 }
 
 void TTRP::closeEvent(QCloseEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
-// TTRP: the main window, the program's front panel and its composition root. It owns
-// the transceiver (the CU link, the radio state and the entry state), implements what
-// the radio code needs from the window (LinkHost, PanelView), and holds the panel's
-// controls, lights, displays, meters, timers and menus.
+// TTRP: the main window, the program's front panel. It holds the panel's controls,
+// lights, displays, meters, timers and menus, renders what the panel's operations ask
+// for (PanelDisplay), and binds its keys, menu items and timers to those operations.
+// The operations, the transceiver, the settings and the state files are owned by the
+// program (RadioProgram) and handed to the window.
 //
 // Start-up builds the panel in its power-off look (only SUPPLY ON/OFF enabled, both
 // displays blank); the radio is not contacted until SUPPLY ON/OFF is pressed.
@@ -20,8 +21,9 @@
 #include "DigitText.h"
 #include "JButton.h"
 #include "LightPictures.h"
-#include "LinkHost.h"
-#include "PanelView.h"
+#include "MessageLog.h"
+#include "PanelDisplay.h"
+#include "RadioProgram.h"
 #include "RemoteServer.h"
 #include "Shape.h"
 #include "StateFiles.h"
@@ -35,8 +37,9 @@ class QFrame;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class SecondaryWindows;
 
-class TTRP : public QMainWindow, public LinkHost, public PanelView, public StateFilesHost {
+class TTRP : public QMainWindow, public PanelDisplay {
     Q_OBJECT
   public:
     static constexpr int DesignClientW = 591;
@@ -47,11 +50,14 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     // from folders.ConfigDir (Config.xml, or the older Config.dat, or the defaults), the
     // pictures are loaded from folders.ImgDir, the panel gets its power-off look.
     // versionText is shown in the caption.
-    TTRP(const UserFolders& folders, UserDialogs& dialogs, const QString& versionText,
+    TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialogs, const QString& versionText,
          QWidget* parent = nullptr);
     ~TTRP() override;
 
     Transceiver& trx() { return trx_; }
+    // The panel's operations (keys, power, the panel's own state).
+    FrontPanel& Ops() { return ops_; }
+    PowerControl& Power() { return ops_.Power(); }
     // The settings in memory; the Options menu's check marks mirror them.
     TConfig& Config() { return config_; }
     // The settings file (Config.xml).
@@ -60,26 +66,34 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     StateFiles& Files() { return files_; }
     const UserFolders& Folders() const { return folders_; }
     UserDialogs& Dialogs() { return dialogs_; }
-    // Power-ons and power-offs started in this run: a change tells an operation that
-    // processed events that the radio was let go of or cycled meanwhile.
-    unsigned PowerGeneration() const { return powerChanges_; }
+    // The state manager, its dialogs and the small windows of the menus.
+    SecondaryWindows& Windows() { return *windows_; }
 
     // The end of the process: receives the exit status; by default it ends the event
     // loop with it. Tests catch it.
     std::function<void(int status)> ExitHook;
 
-    // ---- LinkHost
+    // ---- MessageLog
     void AddMessage(const QString& text) override;
     void RunGUI() override;
     void EnableLog() override;
     int AppendLogLines(const QString& text) override;
     void AppendToLogLine(int index, const QString& text) override;
-    // SUPPLY ON/OFF (MainWindowPower.cpp): does nothing while CmdBusy is set (or once
-    // the program is closing); powers on when the port is closed, otherwise powers off.
-    void BONOFFClick(bool closeLink) override;
 
-    // ---- PanelView
-    void UpdatePanel() override;
+    // ---- PanelView and PanelDisplay
+    // The panel refresh as the operations run it (the idle filter send included).
+    void UpdatePanel() { ops_.UpdatePanel(); }
+    void ShowStateBeforeFilter() override;
+    void ShowStateAfterFilter() override;
+    void SetKeyCaption(PanelKey key, const QString& caption) override;
+    void SetKeyColor(PanelKey key, unsigned bgr) override;
+    void ClearKeyColor(PanelKey key) override;
+    void SetMenuItemEnabled(const QString& name, bool enabled) override;
+    void BlankDisplays() override;
+    void ShowPowerOff() override;
+    void StopStatusTimer() override;
+    void ClearLog() override { MSGDblClick(); }
+    void EndProgram(int status) override;
     void SetActiveButtons() override;
     void SetAllLEDsOff() override;
     void EnableAllControls() override;
@@ -87,17 +101,13 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     void DispRXf(bool showNow) override;
     void DispTXf(bool showNow) override;
     void ShowStatusDisplay(bool on) override;
-    void BWIDEClick() override;
-    void BINTERClick() override;
     void SetFlashEnabled(bool on) override;
     void LightLamp(Lamp lamp) override;
     void SetSpkrBlinkEnabled(bool enabled) override;
     void SetMCU920Checked(bool checked) override;
     void SetMREREADCONFEnabled(bool enabled) override;
 
-    // ---- StateFilesHost
-    void RestoreState() override;
-    void SetLastAGC(int32_t agc) override;
+    // ---- The state files' menus and captions
     void ShowChannels(const QList<ChannelItem>& items) override;
     void ShowOwnKeyCaptions(const QString& caption500, const QString& caption2182) override;
 
@@ -105,9 +115,9 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     void SetMainFormCaption();
     // File > Exit and the window's close request: asks, then closes down on Yes.
     void MExitClick();
-    // Stops polling, ends the link and closes the port, saves what was loaded, then
-    // ends the process (through ExitHook) with status 0.
-    void CloseProgram();
+    // The close-down of the operations (PowerControl::CloseProgram), which ends the
+    // process (through ExitHook) with status 0.
+    void CloseProgram() { ops_.Power().CloseProgram(); }
     // Writes the settings file; the caption follows the port name and speed.
     void SaveConfig();
     // The four window values as the settings file stores them: the client size limited
@@ -139,51 +149,26 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     static QString FormatBFOFreq(const QString& reply);
     void SetSmeter(int n);
     void SetPmeter(int n);
-    void SetMetersColor();
+    void SetMetersColor() override;
     void MSGDblClick();
     void SMTimer();
     void ClockTimer();
     // The lines of the message log, in order.
     QStringList LogLines() const;
 
-    // ---- Power operations of the menu "Other functions" (MainWindowPower.cpp)
-    // Reconnect to CU: power off keeping the link, a pause, power on.
-    void MRECCUClick();
-    // Reset RTX: "!" to the unit, the port closed, 7 s, power on without saving.
-    void MRESETClick();
-    // Start dormant state: "f" CR, 5 s with the message, power off with DLE.
-    void MSTDORMSTClick();
-    // The 500 ms housekeeping timer, running while the radio is on.
-    void FLSP_RCMDTimer();
-    // The remote-control server that power on and off start and stop (not owned; null:
-    // none). Listens on the settings' TCPServerHost and TCPServerPort.
-    RemoteServer* TRPServer = nullptr;
-
     // ---- Panel refresh and key enabling
     void DisableAllButtons();
     void MENALLClick();
     void FLASHTimer();
 
-    // ---- State of the panel (module variables of the window)
-    int SMeterLevel = 0;  // 0..20, written by the status poll
-    int PMeterLevel = 0;
-    QString StatusEvents;  // event characters collected since the last meter tick
-    bool HighSWR = false;
-    int32_t LastAGC = 0;            // the AGC key's last AGC code
-    bool SpkrBlinkEnabled = false;  // the SPEAKER light may blink while the speaker is on
-    bool PowerReduced = false;
-    bool KeyReleased = true;  // no tuning key held down
+    // ---- State of the panel's rendering (the radio's flags live in Ops())
     bool ClockBlink = true;
     bool FlashToggle = true;
-    int RemoteClients = 0;
     // The clock's time source (tests set a fixed time); local time by default.
     std::function<QDateTime()> Now;
     TJButton* FlashButton = nullptr;
     TJButton* FlashButtonTX = nullptr;
     TJButton* RepeatButton = nullptr;
-    int ScanStart = 0;
-    int ScanStop = 75;
-    int ScanDwell = 10;  // tenths of a second
     int EnterWideWidth = 0;
     int EnterNarrowWidth = 0;
     QColor LedDimColor;
@@ -213,9 +198,11 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     QFrame *SMGroupBox, *PMGroupBox;
     QLabel *SMLabel, *PMLabel, *LBSIG, *LBPWR, *LRP1, *LRP2;
     std::vector<QWidget*> LampCaptions;  // the captions of SPLOW and SCUR, shown with them
-    QPlainTextEdit* MSG;
+    TMessageLog* MSG;
 
-    QTimer *FLASH, *Clock, *SM, *TStatus, *FLSP_RCMD;
+    QTimer *FLASH, *Clock, *SM, *TStatus;
+    // The key of the window definition for each panel key, and back.
+    TJButton* KeyButton(PanelKey key) const { return keyButtons_[static_cast<std::size_t>(key)]; }
 
     // Menu items by their names (MExit, MStatus, MMAG100, ...; submenus by their menu's
     // name, for example MOTFUN, MTRANS, MChannels).
@@ -248,22 +235,18 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     static void SetKeyLit(TJButton* key, const QPixmap& on, const QPixmap& off, bool lit);
     void SetLit(TJButton* key, bool lit);
     TJButton* ModeKey(int mode) const;
-    // SUPPLY ON/OFF, the three power items and the housekeeping timer.
-    void ConnectPowerHandlers();
-    // The two halves of BONOFFClick.
-    void PowerOn();
-    void PowerOff(bool closeLink);
-    // A wait of the power operations, showing text (or "Please wait"), during which
-    // CmdBusy is held so that SUPPLY ON/OFF and the busy-guarded keys stay still.
-    void WaitHoldingBusy(double seconds, const QString& text);
+    // Every key to its operation, and the power items of "Other functions".
+    void ConnectKeys();
 
     UserFolders folders_;
     UserDialogs& dialogs_;
     QString versionText_;
-    TConfig config_;
-    ConfigFile configFile_;
-    Transceiver trx_;
-    StateFiles files_;
+    TConfig& config_;
+    ConfigFile& configFile_;
+    Transceiver& trx_;
+    StateFiles& files_;
+    FrontPanel& ops_;
+    std::array<TJButton*, PanelKeyCount> keyButtons_{};
 
     QWidget* client_ = nullptr;
     struct DesignEntry {
@@ -276,8 +259,7 @@ class TTRP : public QMainWindow, public LinkHost, public PanelView, public State
     int designClientHeight_ = 0;
     bool shown_ = false;
     bool closing_ = false;
-    unsigned powerChanges_ = 0;  // power-ons and power-offs started in this run
-    bool logHasLines_ = false;
     std::array<std::unique_ptr<TJButton>, 3> spareKeys_;
     QHash<QString, QAction*> menuItems_;
+    std::unique_ptr<SecondaryWindows> windows_;  // last: gone before what its windows use
 };

@@ -1,8 +1,5 @@
 // The main window's digit displays, meters, clock and message log.
 
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextBlock>
 #include <QTimer>
 
 #include "DisplayFormat.h"
@@ -77,42 +74,12 @@ void TTRP::ShowStatusDisplay(bool on) {
 
 // ---- The message log
 
-namespace {
-
-void scrollToEnd(QPlainTextEdit* log) {
-    log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
-}
-
-}  // namespace
-
 int TTRP::AppendLogLines(const QString& text) {
-    auto appendLine = [this](const QString& line) {
-        QTextCursor cursor(MSG->document());
-        cursor.movePosition(QTextCursor::End);
-        if (logHasLines_) cursor.insertBlock();
-        cursor.insertText(line);
-        logHasLines_ = true;
-    };
-    if (!text.contains(QLatin1Char('\n'))) {
-        appendLine(text);
-    } else {
-        QString rest = text;
-        while (!rest.isEmpty()) {
-            const qsizetype lf = rest.indexOf(QLatin1Char('\n'));
-            if (lf < 0) {
-                appendLine(rest);
-                break;
-            }
-            appendLine(rest.left(lf));
-            rest.remove(0, lf + 1);
-        }
-    }
-    scrollToEnd(MSG);
-    return logHasLines_ ? MSG->document()->blockCount() - 1 : 0;
+    return MSG->AppendLines(text);
 }
 
 void TTRP::AddMessage(const QString& text) {
-    AppendLogLines(text);
+    MSG->AppendLines(text);
 }
 
 void TTRP::EnableLog() {
@@ -120,78 +87,25 @@ void TTRP::EnableLog() {
 }
 
 void TTRP::AppendToLogLine(int index, const QString& text) {
-    if (!logHasLines_) return;
-    const QTextBlock block = MSG->document()->findBlockByNumber(index);
-    if (!block.isValid()) return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertText(text);
-    scrollToEnd(MSG);
+    MSG->AppendToLine(index, text);
 }
 
 QStringList TTRP::LogLines() const {
-    QStringList lines;
-    if (!logHasLines_) return lines;
-    for (QTextBlock b = MSG->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
-    return lines;
+    return MSG->Lines();
 }
 
 void TTRP::MSGDblClick() {
-    MSG->clear();
-    logHasLines_ = false;
-    scrollToEnd(MSG);
+    MSG->Clear();
 }
 
 // ---- Timers
 
 void TTRP::SMTimer() {
-    SetSmeter(SMeterLevel);
-    SetPmeter(PMeterLevel);
-    SMLabel->setText(display::SignalCaption(SMeterLevel));
-    PMLabel->setText(display::PowerCaption(PMeterLevel));
-    if (StatusEvents.isEmpty()) return;
-    const QString events = StatusEvents;
-    StatusEvents.clear();
-    for (const QChar c : events) {
-        switch (c.unicode()) {
-            case '>':
-                //% "Status: got >"
-                AddMessage(qtTrId("skanti.gotgreater"));
-                break;
-            case 'u':
-                //% "ATU8000 tuning successful."
-                AddMessage(qtTrId("skanti.tuningsuccess"));
-                break;
-            case 'v':
-                //% "ATU8000 tuning erroneous."
-                AddMessage(qtTrId("skanti.tuningerror"));
-                break;
-            case 'w':
-                //% "SWR < 4."
-                AddMessage(qtTrId("skanti.swrless4"));
-                HighSWR = false;
-                PowerReduced = false;
-                break;
-            case 'x':
-                //% "SWR > 4."
-                AddMessage(qtTrId("skanti.swrgreat4"));
-                HighSWR = true;
-                break;
-            case 'y':
-                //% "Power normal."
-                AddMessage(qtTrId("skanti.pownormal"));
-                PowerReduced = false;
-                break;
-            case 'z':
-                //% "Power reduced."
-                AddMessage(qtTrId("skanti.powreduced"));
-                PowerReduced = true;
-                break;
-            default:
-                break;
-        }
-    }
-    UpdatePanel();
+    SetSmeter(ops_.SMeterLevel);
+    SetPmeter(ops_.PMeterLevel);
+    SMLabel->setText(display::SignalCaption(ops_.SMeterLevel));
+    PMLabel->setText(display::PowerCaption(ops_.PMeterLevel));
+    ops_.ReportStatusEvents();
 }
 
 void TTRP::ClockTimer() {

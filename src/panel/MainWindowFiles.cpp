@@ -1,18 +1,10 @@
-// The main window's side of the state files: the Channels menu, the captions of the
-// own 500 and 2182 keys, and the restore a loaded state asks for.
+// The main window's side of the state files: the Channels menu and the captions of
+// the own 500 and 2182 keys.
 
 #include <QAction>
 #include <QMenu>
 
 #include "MainWindow.h"
-
-void TTRP::RestoreState() {
-    trx_.RestoreState();
-}
-
-void TTRP::SetLastAGC(int32_t agc) {
-    LastAGC = agc;
-}
 
 void TTRP::ShowChannels(const QList<ChannelItem>& items) {
     QMenu* menu = MenuItem(QStringLiteral("MChannels"))->menu();

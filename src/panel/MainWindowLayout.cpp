@@ -32,9 +32,12 @@ void TTRP::FormResize() {
     EnterWideWidth = BENTER->width();
     EnterNarrowWidth = layout::EnterNarrowWidth(BENTER->width(), BMINUS->width());
     if (trx_.KeyState == ksBFO) BENTER->resize(EnterNarrowWidth, BENTER->height());
+    // The displays are shown again without processing events: the new texts are
+    // painted with the resize, and no handler (a timer, a click, a reply) may run in
+    // the middle of a layout.
     if (trx_.CurState.RXFreq > 0 && trx_.KeyState != ksOff && trx_.KeyState != ksBFO) {
-        DispRXf(true);
-        DispTXf(true);
+        DispRXf(false);
+        DispTXf(false);
     }
     FontMagnify(true);
 }

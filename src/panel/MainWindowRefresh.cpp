@@ -1,12 +1,12 @@
-// The panel refresh: lights, captions and timers from the radio state, the key rules
-// of the entry states, the power-off look, the flashing of split modes, and the two
-// filter actions the refresh runs for the mode.
+// The panel refresh as the window renders it: lights, captions and timers from the
+// radio state (in the two halves around the filter send of an idle panel, which the
+// operations make), the key rules of the entry states, the power-off look and the
+// flashing of split modes.
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "CuCommands.h"
 #include "MainWindow.h"
 #include "PanelLayout.h"
 
@@ -49,14 +49,9 @@ TJButton* TTRP::ModeKey(int mode) const {
     }
 }
 
-void TTRP::UpdatePanel() {
+void TTRP::ShowStateBeforeFilter() {
     const TRadioState& s = trx_.CurState;
-    // 1. A channel on RX, or the radio off: only the key rules.
-    if (s.RXFreq < 0 || trx_.KeyState == ksOff) {
-        SetActiveButtons();
-        return;
-    }
-    // 2. Tune-step lamps.
+    // The tune-step lamps; none lit for the programmable step.
     if (s.TuneStep == 10 || s.TuneStep == 100 || s.TuneStep == 1000) {
         SetLampLit(STEP10H, s.TuneStep == 10);
         SetLampLit(STEP100H, s.TuneStep == 100);
@@ -64,30 +59,28 @@ void TTRP::UpdatePanel() {
     }
     if (s.ProgStepOn)
         for (TShape* lamp : {STEP10H, STEP100H, STEP1K}) SetLampLit(lamp, false);
-    // 3. Status reading.
-    const bool status = MenuItem(QStringLiteral("MStatus"))->isChecked();
-    trx_.link().StatusOn = status;
-    ShowStatusDisplay(status);
-    // 4. Filter lights.
+    // Status reading.
+    ShowStatusDisplay(config_.radio.MStatus);
+    // Filter lights.
     if (s.Filter >= filterNone && s.Filter <= filterVeryNarrow) {
         SetLit(BWIDE, s.Filter == filterWide);
         SetLit(BINTER, s.Filter == filterInter);
         SetLit(BNAR, s.Filter == filterNarrow);
         SetLit(BVNAR, s.Filter == filterVeryNarrow);
     }
-    // 5. Switch lights.
+    // Switch lights.
     SetLit(BSPKR, s.Speaker);
     SetLit(BRFAMP, s.RFAmp);
     SetLit(BRFATT, s.AntAtt);
     SetLit(BSQL, s.Squelch);
-    // 6. AGC lights, kept while transmitting.
+    // AGC lights, kept while transmitting.
     if (!s.Transmitting && s.AGC >= agcOff && s.AGC <= agcSlow) {
         SetLit(BAGCOFF, s.AGC == agcOff);
         SetLit(BAGCON, s.AGC != agcOff);
         SetLit(BAGCFAST, s.AGC == agcFast);
         SetLit(BAGCSLOW, s.AGC == agcSlow);
     }
-    // 7. Split operation: the key of the other side flashes.
+    // Split operation: the key of the other side flashes.
     if (s.RXMode != s.TXMode) {
         if (TJButton* k = ModeKey(s.RXMode)) FlashButtonTX = k;
         if (TJButton* k = ModeKey(s.TXMode)) FlashButton = k;
@@ -98,7 +91,7 @@ void TTRP::UpdatePanel() {
         FlashButton = nullptr;
         FlashButtonTX = nullptr;
     }
-    // 8. Mode lights for the present direction.
+    // Mode lights for the present direction.
     const int shown = s.Transmitting ? s.TXMode : s.RXMode;
     const std::array<TJButton*, 7> modeKeys{BUSB, BLSB, BAM, BR3E, BCW, BMCW, BTELEX};
     TJButton* lit = nullptr;
@@ -112,21 +105,18 @@ void TTRP::UpdatePanel() {
         for (TJButton* k : modeKeys) SetLit(k, k == lit);
         SetLampLit(SCUR, shown == mode500 || shown == mode2182);
     }
-    // 9. The filter of the mode, sent only while the panel is idle (the actions test
-    // KeyState and CmdBusy themselves).
-    if (s.RXMode == modeUSB || s.RXMode == modeLSB || s.RXMode == modeR3E || s.RXMode == modeMCW)
-        BINTERClick();
-    else if (s.RXMode == modeAM)
-        BWIDEClick();
-    // The action may have refreshed the panel and changed the state: read it again.
+}
+
+void TTRP::ShowStateAfterFilter() {
     const TRadioState& t = trx_.CurState;
-    // 10. Power lights.
+    const bool status = config_.radio.MStatus;
+    // Power lights.
     if (t.PowerLevel >= powerLow && t.PowerLevel <= powerFull) {
         SetLit(BLOW, t.PowerLevel == powerLow);
         SetLit(BMED, t.PowerLevel == powerMedium);
         SetLit(BFULL, t.PowerLevel == powerFull);
     }
-    // 11 and 12. TX ON/OFF and TRANSMIT.
+    // TX ON/OFF and TRANSMIT; the clock shows in the TX display while TX is off.
     if (t.TXOn) {
         enableTimer(Clock, false);
         BTXONOFF->SetCaption(QStringLiteral("TX\nON/OFF (ON)"));
@@ -139,20 +129,17 @@ void TTRP::UpdatePanel() {
         BTXONOFF->SetCaption(QStringLiteral("TX\nON/OFF (OFF)"));
         BTXONOFF->SetColor(layout::FromBgr(0x7E7EFF));
     }
-    // 13. The VOLUME arrows light at the ends of their travel.
+    // The VOLUME arrows light at the ends of their travel.
     SetKeyLit(BVOLDN, Pictures.ArrowDownOnPic, Pictures.ArrowDownOffPic, t.VolumeAtt >= 99);
     SetKeyLit(BVOLUP, Pictures.ArrowUpOnPic, Pictures.ArrowUpOffPic, t.VolumeAtt <= 0);
-    // 14.
     SetLit(BSCAN, t.Scanning);
     SetLit(BDUP, t.Duplex);
-    // 15 and 16. Status lamps.
+    // Status lamps, shown with status reading.
     for (QWidget* w : std::initializer_list<QWidget*>{SPLOW, SCUR, SRPWR, LRP1, LRP2}) w->setVisible(status);
     for (QWidget* w : LampCaptions) w->setVisible(status);
-    SetLampLit(SPLOW, !HighSWR);
-    SetLampLit(SRPWR, PowerReduced);
-    SetLampLit(TSHConnected, RemoteClients >= 1);
-    // 17.
-    SetActiveButtons();
+    SetLampLit(SPLOW, !ops_.HighSWR);
+    SetLampLit(SRPWR, ops_.PowerReduced);
+    SetLampLit(TSHConnected, ops_.RemoteClients >= 1);
 }
 
 void TTRP::SetActiveButtons() {
@@ -286,7 +273,7 @@ void TTRP::EnableAllControls() {
     for (QAction* item : menuItems_) item->setEnabled(true);
     enableTimer(FLASH, true);
     BMINUS->hide();
-    if (MenuItem(QStringLiteral("MStatus"))->isChecked()) {
+    if (config_.radio.MStatus) {
         enableTimer(SM, true);
         enableTimer(TStatus, true);
     }
@@ -334,38 +321,6 @@ void TTRP::FLASHTimer() {
     RunGUI();
 }
 
-void TTRP::BWIDEClick() {
-    CuLink& link = trx_.link();
-    const int mode = trx_.CurState.RXMode;
-    if (trx_.KeyState != ksNormal || !(mode == modeAM || mode == modeCW || mode == modeMCW)) return;
-    if (link.CmdBusy) return;
-    link.CmdBusy = true;
-    // A refused WIDE reports nothing.
-    if (link.SendCommand(cu::cmdFilterWide)) {
-        trx_.CurState.Filter = filterWide;
-        UpdatePanel();
-    }
-    link.CmdBusy = false;
-}
-
-void TTRP::BINTERClick() {
-    CuLink& link = trx_.link();
-    const int mode = trx_.CurState.RXMode;
-    if (trx_.KeyState != ksNormal ||
-        !(mode == modeUSB || mode == modeLSB || mode == modeR3E || mode == modeCW || mode == modeMCW))
-        return;
-    if (link.CmdBusy) return;
-    link.CmdBusy = true;
-    if (link.SendCommand(cu::cmdFilterInter)) {
-        trx_.CurState.Filter = filterInter;
-        UpdatePanel();
-    } else if (!link.Reconnected) {
-        //% "Command failed."
-        AddMessage(qtTrId("skanti.commandfailed"));
-    }
-    link.CmdBusy = false;
-}
-
 void TTRP::SetFlashEnabled(bool on) {
     if (on)
         FLASH->start();
@@ -377,8 +332,8 @@ void TTRP::LightLamp(Lamp lamp) {
     SetLampLit(lamp == Lamp::SPLOW ? SPLOW : SCUR, true);
 }
 
-void TTRP::SetSpkrBlinkEnabled(bool enabled) {
-    SpkrBlinkEnabled = enabled;
+void TTRP::SetSpkrBlinkEnabled(bool) {
+    // The flag lives with the operations; the blink itself is the housekeeping tick's.
 }
 
 void TTRP::SetMCU920Checked(bool checked) {

@@ -341,7 +341,7 @@ void TTRP::BuildPanel() {
                  BSPKR, BRFAMP, BRFATT, BSQL,   BAGCON, BAGCFAST, BAGCSLOW, BAGCOFF};
 
     // --- The message log.
-    MSG = new QPlainTextEdit(client_);
+    MSG = new TMessageLog(client_);
     MSG->setObjectName(QStringLiteral("MSG"));
     MSG->setReadOnly(true);
     MSG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -377,7 +377,6 @@ void TTRP::BuildPanel() {
     Clock = makeTimer("Clock", 500);
     SM = makeTimer("SM", 250);
     TStatus = makeTimer("TStatus", 500);
-    FLSP_RCMD = makeTimer("FLSP_RCMD", 500);
 }
 
 QAction* TTRP::addItem(QMenu* menu, const char* name, const QString& caption, bool checkable,

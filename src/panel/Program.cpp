@@ -31,6 +31,7 @@ ProgramStart StartProgram(QApplication& app, UserDialogs& dialogs) {
         return start;
     }
 
-    start.window = std::make_unique<TTRP>(userFolders, dialogs, versionText);
+    start.program = std::make_unique<RadioProgram>(userFolders, dialogs);
+    start.window = std::make_unique<TTRP>(*start.program, userFolders, dialogs, versionText);
     return start;
 }

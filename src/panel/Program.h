@@ -10,8 +10,9 @@
 class QApplication;
 
 struct ProgramStart {
-    std::unique_ptr<TTRP> window;  // null when the program must end
-    int exitStatus = 0;            // the status to end with when window is null
+    std::unique_ptr<RadioProgram> program;  // the owners the window works with
+    std::unique_ptr<TTRP> window;           // null when the program must end
+    int exitStatus = 0;                     // the status to end with when window is null
 };
 
 // Runs the start-up for the application's command line and environment. A failed

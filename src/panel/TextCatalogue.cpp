@@ -24,16 +24,12 @@ namespace {
     QT_TRID_NOOP("skanti.bfostored"),
     //% "Priority cannot be released with Status reading enabled."
     QT_TRID_NOOP("skanti.cantrelease"),
-    //% "Channel Manager"
-    QT_TRID_NOOP("skanti.chanmanager"),
     //% "Channel mode, state unknown."
     QT_TRID_NOOP("skanti.channelmode"),
     //% "Channel %d not defined.\nRestoring previous state."
     QT_TRID_NOOP("skanti.channotdef"),
     //% "Scan control port closed"
     QT_TRID_NOOP("skanti.closecontrolport"),
-    //% "Copyright (C) 2026 the Ravolent developers, GNU GPL version 3 or later."
-    QT_TRID_NOOP("skanti.copyrightst"),
     //% "CU8000 version: "
     QT_TRID_NOOP("skanti.cuv"),
     //% "Current scan parameters:\nStart=%d, Stop=%d, Dwell=%d.%ds, OpenControlPort=%s"
@@ -132,8 +128,6 @@ namespace {
     QT_TRID_NOOP("skanti.speedtooslow"),
     //% "Stop channel must be greater than start channel"
     QT_TRID_NOOP("skanti.stopgreaterstart"),
-    //% "State manager"
-    QT_TRID_NOOP("skanti.statemanager"),
     //% "Alarm stopped."
     QT_TRID_NOOP("skanti.stopalarm"),
     //% "Test alarm started."
@@ -184,19 +178,6 @@ namespace {
     QT_TRID_NOOP("uparse.senthamlibcmds"),
     //% "Recv: %s %s %s from port %d"
     QT_TRID_NOOP("uparse.recvhamlibcmds"),
-    // umanager
-    //% "Are you sure?"
-    QT_TRID_NOOP("umanager.areusure"),
-    //% "Delete file '"
-    QT_TRID_NOOP("umanager.delefile"),
-    // ucopy
-    //% "%s - (copy %d)"
-    QT_TRID_NOOP("ucopy.copynamest"),
-    //% "Copy failed"
-    QT_TRID_NOOP("ucopy.copyfailed"),
-    // urename
-    //% "Rename failed"
-    QT_TRID_NOOP("urename.renamefailed"),
     // utcp
     //% "Invalid syntax, use address:port"
     QT_TRID_NOOP("utcp.invalidsyntax"),

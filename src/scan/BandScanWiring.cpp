@@ -22,17 +22,15 @@ void MainWindowStatus::SetStatusTimerEnabled(bool enabled) {
 }
 
 StatusLevels MainWindowStatus::Levels() const {
-    return {window_.SMeterLevel, window_.PMeterLevel, window_.StatusEvents};
+    const FrontPanel& ops = window_.Ops();
+    return {ops.SMeterLevel, ops.PMeterLevel, ops.StatusEvents};
 }
 
 void MainWindowStatus::SetLevels(const StatusLevels& levels) {
-    window_.SMeterLevel = levels.SMeterLevel;
-    window_.PMeterLevel = levels.PMeterLevel;
-    window_.StatusEvents = levels.StatusEvents;
-}
-
-unsigned MainWindowStatus::PowerGeneration() const {
-    return window_.PowerGeneration();
+    FrontPanel& ops = window_.Ops();
+    ops.SMeterLevel = levels.SMeterLevel;
+    ops.PMeterLevel = levels.PMeterLevel;
+    ops.StatusEvents = levels.StatusEvents;
 }
 
 void ConnectBandScanMenu(TTRP& window, TFSCAN& scanWindow) {

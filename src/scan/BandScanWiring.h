@@ -11,7 +11,7 @@
 class TTRP;
 
 // The main window's side of status reading: the "Status reading" item, the status-poll
-// timer TStatus, the levels the meters show and the window's count of power changes.
+// timer TStatus and the levels the meters show (kept by the panel's operations).
 class MainWindowStatus : public StatusControls {
   public:
     explicit MainWindowStatus(TTRP& window) : window_(window) {}
@@ -20,7 +20,6 @@ class MainWindowStatus : public StatusControls {
     void SetStatusTimerEnabled(bool enabled) override;
     StatusLevels Levels() const override;
     void SetLevels(const StatusLevels& levels) override;
-    unsigned PowerGeneration() const override;
 
   private:
     TTRP& window_;

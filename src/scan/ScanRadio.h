@@ -45,11 +45,13 @@ class ScanRadio {
     // Sends the panel's state (CurState) to the radio. The caller does not hold CmdBusy
     // and calls it only with CmdBusy clear. May process events.
     virtual void RestoreState() = 0;
+    // CmdBusy is set, or another exchange's characters are on the wire.
     virtual bool CmdBusy() const = 0;
     // The radio is on: the port is open and the panel is not in its power-off state.
     virtual bool RadioOn() const = 0;
-    // Counts every power-on and power-off of this run (also those of a rebuilt link):
-    // a change since a step began means the radio was let go of or cycled meanwhile.
+    // Changes whenever the port is opened or closed (also by a rebuilt link) and at the
+    // close-down: a change since a step began means the radio was let go of or cycled
+    // meanwhile.
     virtual unsigned PowerGeneration() const = 0;
 
     // Processes all pending window events once.

@@ -8,11 +8,15 @@ TransceiverScanRadio::TransceiverScanRadio(Transceiver& trx, StatusControls& sta
     : trx_(trx), status_(status) {}
 
 ScanRadio::Send TransceiverScanRadio::SendCommand(std::string_view command, std::string_view argument) {
-    CuLink& link = trx_.link();
-    // The link refuses a send while another exchange's characters are in flight; say so
-    // rather than call it a failure.
-    if (link.ExchangeInFlight()) return Send::Refused;
-    return link.SendCommand(command, argument) ? Send::Taken : Send::Failed;
+    switch (trx_.link().SendCommand(command, argument).outcome()) {
+        case SendResult::Outcome::Taken:
+            return Send::Taken;
+        case SendResult::Outcome::Refused:
+            return Send::Refused;
+        case SendResult::Outcome::Failed:
+            break;
+    }
+    return Send::Failed;
 }
 
 void TransceiverScanRadio::EnableProgTuneStep() {
@@ -67,7 +71,7 @@ void TransceiverScanRadio::RestoreState() {
 }
 
 bool TransceiverScanRadio::CmdBusy() const {
-    return trx_.link().CmdBusy;
+    return trx_.link().CmdBusy || trx_.link().ExchangeInFlight();
 }
 
 bool TransceiverScanRadio::RadioOn() const {
@@ -75,7 +79,7 @@ bool TransceiverScanRadio::RadioOn() const {
 }
 
 unsigned TransceiverScanRadio::PowerGeneration() const {
-    return status_.PowerGeneration();
+    return trx_.link().PowerGeneration();
 }
 
 void TransceiverScanRadio::RunGUI() {

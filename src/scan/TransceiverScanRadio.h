@@ -11,7 +11,7 @@ class Transceiver;
 
 // The pieces of status reading that belong to the main window: the check mark of
 // "Status reading" (only the mark: the setting itself is RadioOptions::MStatus), the
-// status-poll timer, the levels the meters show, and the count of power changes.
+// status-poll timer and the levels the meters show.
 class StatusControls {
   public:
     virtual ~StatusControls() = default;
@@ -21,7 +21,6 @@ class StatusControls {
     virtual void SetStatusTimerEnabled(bool enabled) = 0;
     virtual StatusLevels Levels() const = 0;
     virtual void SetLevels(const StatusLevels& levels) = 0;
-    virtual unsigned PowerGeneration() const = 0;
 };
 
 class TransceiverScanRadio : public ScanRadio {

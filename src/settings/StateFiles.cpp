@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "LinkHost.h"
+#include "PanelActions.h"
 #include "PanelView.h"
 #include "SafeFile.h"
 #include "Transceiver.h"
@@ -134,7 +135,7 @@ void StateFiles::sendAndShow(bool keyStateNormalAfterRestore) {
     if (!keyStateNormalAfterRestore) radio_.KeyState = ksNormal;
     host_.RestoreState();
     if (keyStateNormalAfterRestore) radio_.KeyState = ksNormal;
-    radio_.panel().UpdatePanel();
+    radio_.actions().UpdatePanel();
     radio_.panel().EnableAllControls();
     radio_.panel().SetActiveButtons();
 }

@@ -41,9 +41,18 @@ QString receivedMessage(const QString& what) {
 
 }  // namespace
 
+CmdBusyScope::CmdBusyScope(CuLink& link) : link_(link) {
+    link_.CmdBusy = true;
+}
+
+CmdBusyScope::~CmdBusyScope() {
+    link_.CmdBusy = false;
+}
+
 CuLink::CuLink(LinkHost& host, const RadioOptions& options) : host_(host), options_(options) {}
 
 bool CuLink::OpenPort() {
+    ++generation_;
     return port_.open(options_.SerialPortName.toStdString());
 }
 
@@ -52,7 +61,17 @@ bool CuLink::SetLine() {
 }
 
 void CuLink::ClosePort() {
+    ++generation_;
     port_.close();
+}
+
+bool CuLink::GoesOn(unsigned& generation) const {
+    if (generation == generation_) return true;
+    if (Reconnected && reconnectedGeneration_ == generation_) {
+        generation = generation_;
+        return true;
+    }
+    return false;
 }
 
 bool CuLink::OpenRemote() {
@@ -69,7 +88,8 @@ CuLink::Answer CuLink::waitAnswer(int& byte) {
     for (;;) {
         byte = port_.readByte();
         if (byte >= 0) break;
-        if (!waitForByte(deadline)) return Answer::Timeout;
+        if (port_.lineLost()) return Answer::Lost;
+        if (!waitForByte(deadline)) return port_.lineLost() ? Answer::Lost : Answer::Timeout;
     }
     if (byte == ACK) return Answer::Ack;
     if (byte == NAK) return Answer::Nak;
@@ -93,16 +113,18 @@ class InFlight {
 
 }  // namespace
 
-bool CuLink::SendCommand(std::string_view command, std::string_view argument) {
+SendResult CuLink::SendCommand(std::string_view command, std::string_view argument) {
     // One exchange at a time on the wire: a send started from an event handler that
     // runs inside another exchange's log output must not put its bytes in between.
-    if (inFlight_) return false;
+    lastRefused_ = inFlight_;
+    if (inFlight_) return SendResult::Outcome::Refused;
 
+    reconnectedGeneration_ = 0;
     StatusOn = false;
     Reconnected = false;
     if (shutDown_) {
         Reconnected = true;
-        return false;
+        return SendResult::Outcome::Failed;
     }
     std::string text;
     text.reserve(command.size() + argument.size());
@@ -122,13 +144,21 @@ bool CuLink::SendCommand(std::string_view command, std::string_view argument) {
             if (options_.InterCharDelay > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(options_.InterCharDelay));
             // A character that was not taken ends the send at once; StatusOn stays false.
-            if (sendCharacter(static_cast<uint8_t>(c)) != Sent::Taken) return false;
+            const Sent sent = sendCharacter(static_cast<uint8_t>(c));
+            if (sent == Sent::Lost) {
+                // The exchange ends here; the panel lets the radio go (the port is
+                // closed, what a power-off keeps is saved) once the guard is off.
+                inFlight_ = false;
+                lineLost();
+                return SendResult::Outcome::Failed;
+            }
+            if (sent != Sent::Taken) return SendResult::Outcome::Failed;
         }
         result = true;
     }
 
     if (options_.MStatus) StatusOn = true;
-    return result;
+    return result ? SendResult::Outcome::Taken : SendResult::Outcome::Failed;
 }
 
 CuLink::Sent CuLink::sendCharacter(uint8_t c) {
@@ -139,9 +169,11 @@ CuLink::Sent CuLink::sendCharacter(uint8_t c) {
         // doubled answer); it must not be taken for this one.
         while (port_.readByte() >= 0) {
         }
-        port_.writeByte(c);
+        if (port_.lineLost() || (!port_.writeByte(c) && port_.lineLost())) return Sent::Lost;
         int byte = -1;
         switch (waitAnswer(byte)) {
+            case Answer::Lost:
+                return Sent::Lost;
             case Answer::Ack:
                 return Sent::Taken;
             case Answer::Nak:
@@ -177,6 +209,12 @@ CuLink::Sent CuLink::sendCharacter(uint8_t c) {
     }
 }
 
+void CuLink::lineLost() {
+    //% "The serial port was lost: %1"
+    host_.AddMessage(qtTrId("skanti.serportlost").arg(QString::fromStdString(port_.errorText())));
+    host_.SerialLineLost();
+}
+
 void CuLink::reconnect() {
     port_.writeByte(ACK);
     if (reconnecting_) {
@@ -188,22 +226,31 @@ void CuLink::reconnect() {
     }
     //% "DLE received, attempting CU reconnection."
     host_.AddMessage(qtTrId("skanti.dlerec"));
+    const unsigned before = generation_;
+    reconnecting_ = true;
     WaitTimeSecs(ReconnectPause.count() / 1000.0, QString(), true);
     CmdBusy = false;
     // The power cycle's own sends must go out (the send that met the DLE ends when
     // this returns).
     inFlight_ = false;
-    reconnecting_ = true;
-    host_.BONOFFClick(false);
-    host_.BONOFFClick(true);
+    // Powered off (or on again) by the user meanwhile, or closing: the user's choice
+    // stands, nothing is rebuilt.
+    if (generation_ != before || shutDown_) {
+        reconnecting_ = false;
+        return;
+    }
+    host_.PowerOff(false);
+    host_.PowerOn();
     reconnecting_ = false;
     Reconnected = true;
+    reconnectedGeneration_ = generation_;
 }
 
 std::string CuLink::GetReply(std::string& reply, int count, std::chrono::milliseconds timeout) {
     reply.clear();
     // Pulls in the middle of another exchange would mix with its bytes: refused, and
     // CmdBusy is left to the exchange that holds the line.
+    lastRefused_ = inFlight_;
     if (inFlight_) return reply;
     if (shutDown_) {
         CmdBusy = false;
@@ -219,11 +266,21 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
             while (port_.readByte() >= 0) {
             }
             const auto deadline = Clock::now() + timeout;
-            if (!writeWithin(ACK, deadline)) continue;  // a character that cannot be pulled is missing
+            if (!writeWithin(ACK, deadline)) {
+                if (port_.lineLost()) break;
+                continue;  // a character that cannot be pulled is missing
+            }
             const int got = waitReplyChar(deadline);
             if (got > 0) reply.push_back(static_cast<char>(got));
+            if (port_.lineLost()) break;
         }
-        port_.writeByte(ACK);  // the end of the reply
+        if (!port_.lineLost()) port_.writeByte(ACK);  // the end of the reply
+    }
+    if (port_.isOpen() && port_.lineLost()) {
+        // Nothing more can come: the reply is what arrived; the panel lets go.
+        CmdBusy = false;
+        lineLost();
+        return reply;
     }
     if (options_.MSHOWC) {
         //% "Recv: "
@@ -236,7 +293,7 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
 bool CuLink::writeWithin(uint8_t byte, Clock::time_point deadline) {
     for (;;) {
         if (port_.writeByte(byte)) return true;
-        if (!port_.isOpen() || Clock::now() >= deadline) return false;
+        if (!port_.isOpen() || port_.lineLost() || Clock::now() >= deadline) return false;
         port_.waitWritable(PollStep);
     }
 }
@@ -246,13 +303,13 @@ int CuLink::waitReplyChar(Clock::time_point deadline) {
         const int byte = port_.readByte();
         if (byte >= 0 && byte < 0x60) return byte;
         if (byte >= 0) continue;  // an event or level byte between reply characters
-        if (!waitForByte(deadline)) return -1;
+        if (port_.lineLost() || !waitForByte(deadline)) return -1;
     }
 }
 
 bool CuLink::waitForByte(Clock::time_point deadline) {
     const auto now = Clock::now();
-    if (now >= deadline || !port_.isOpen()) return false;
+    if (now >= deadline || !port_.isOpen() || port_.lineLost()) return false;
     port_.waitReadable(std::min<std::chrono::microseconds>(
         PollStep, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now) + 1us));
     return true;
@@ -292,6 +349,8 @@ void CuLink::WaitTimeSecs(double seconds, const QString& text, bool showText) {
             lastDot = now - lastDot > 2s ? now : lastDot + 1s;
         }
         RunGUI();
+        // The program closed down in these events: nothing is left to wait for.
+        if (shutDown_) break;
         const auto after = Clock::now();
         if (after >= end) break;
         // Sleep a little between event passes so a long wait does not spin a core.

@@ -4,6 +4,8 @@
 // Every character sent is answered by the unit within 1.6 s: ACK (taken), NAK (try
 // again after 100 ms), DLE (the unit left remote control: the link is rebuilt by a
 // power cycle) or anything else (logged, tried again). A character has five tries.
+// A lost line (the device gone, the adapter unplugged) ends the exchange at once: it
+// is logged and the host lets the radio go (LinkHost::SerialLineLost).
 // Replies are pulled one character per ACK written by us.
 //
 // The waits for single characters poll the port and process no window events; the
@@ -23,6 +25,40 @@
 
 class LinkHost;
 
+// The outcome of one exchange with the unit. Converts to true only when every
+// character was taken.
+class SendResult {
+  public:
+    enum class Outcome {
+        Taken,    // every character acknowledged
+        Failed,   // a character was not taken, the port is closed or the link was rebuilt
+        Refused,  // another exchange was on the wire: nothing was sent, nothing changed
+    };
+    constexpr SendResult(Outcome outcome) : outcome_(outcome) {}            // NOLINT: implicit by design
+    constexpr operator bool() const { return outcome_ == Outcome::Taken; }  // NOLINT
+    constexpr Outcome outcome() const { return outcome_; }
+    constexpr bool refused() const { return outcome_ == Outcome::Refused; }
+
+  private:
+    Outcome outcome_;
+};
+
+class CuLink;
+
+// Holds CmdBusy for its own lifetime: set on construction, cleared on every way out of
+// the scope. CmdBusy is a flag, not a count (the program's convention): the scope
+// clears it whatever an inner exchange did meanwhile.
+class CmdBusyScope {
+  public:
+    explicit CmdBusyScope(CuLink& link);
+    ~CmdBusyScope();
+    CmdBusyScope(const CmdBusyScope&) = delete;
+    CmdBusyScope& operator=(const CmdBusyScope&) = delete;
+
+  private:
+    CuLink& link_;
+};
+
 class CuLink {
   public:
     static constexpr std::chrono::milliseconds AckTimeout{1600};
@@ -38,8 +74,10 @@ class CuLink {
     // Opens SerialPortName (the power-on's port opening). False when it cannot be opened.
     bool OpenPort();
     // Sets the line at the speed of the options, raises DTR and RTS, discards pending data.
+    // False when the device does not take the settings (the caller closes the port).
     bool SetLine();
-    // Waits until all output has left, closes the port.
+    // Lets pending output leave for at most about a second, discards the rest, closes
+    // the port.
     void ClosePort();
     bool PortOpen() const { return port_.isOpen(); }
 
@@ -49,18 +87,34 @@ class CuLink {
     // acknowledged, no reconnection starts and the result is true.
     bool CloseRemote();
 
-    // Sends command then argument, one acknowledged character at a time. True when
-    // every character was taken. False at once for a closed port, an empty text, a
-    // character refused five times, a DLE (after the link was rebuilt; Reconnected is
-    // then true) or while another exchange is in flight.
-    bool SendCommand(std::string_view command, std::string_view argument = {});
+    // Sends command then argument, one acknowledged character at a time. Taken when
+    // every character was taken. Failed at once for a closed port or an empty text, and
+    // for a character refused five times, a lost line, or a DLE (after the link was
+    // rebuilt; Reconnected is then true). Refused while another exchange is in flight:
+    // nothing is sent and neither StatusOn nor Reconnected changes.
+    SendResult SendCommand(std::string_view command, std::string_view argument = {});
 
     // Pulls count reply characters, each within timeout: an ACK before each, bytes
     // from hexadecimal 60 up passed over, one more ACK after the last. A character
     // that does not come (or is zero) is missing, so the reply may be shorter. Sets
     // CmdBusy on entry and clears it on exit. Returns the reply (also through reply).
-    // Refused while another exchange is in flight: empty reply, CmdBusy untouched.
+    // Refused while another exchange is in flight: empty reply, CmdBusy untouched, and
+    // LastRefused() true.
     std::string GetReply(std::string& reply, int count, std::chrono::milliseconds timeout = AckTimeout);
+
+    // True when the last SendCommand or GetReply was refused because another exchange
+    // was in flight. Callers report no failure for a refusal.
+    bool LastRefused() const { return lastRefused_; }
+
+    // The power generation: it changes whenever the port is opened or closed, and at
+    // the close-down. A multi-step operation notes it when it starts and, after each
+    // step that processed events, stops without sending or logging once it changed
+    // (the radio was powered off or cycled meanwhile). GoesOn is that test, with the one
+    // exception the link itself makes: a step whose send met a DLE rebuilt the link by
+    // a power cycle of its own and reports no failure; the operation goes on on the new
+    // link (generation is updated).
+    unsigned PowerGeneration() const { return generation_; }
+    bool GoesOn(unsigned& generation) const;
 
     // Text with bytes 1..31 replaced by their Unicode control pictures (U+2400 + code).
     // Bytes from 128 up are shown as Latin-1 characters so the text stays valid.
@@ -85,13 +139,16 @@ class CuLink {
     // line and with Reconnected set, so no caller reports it; no reply is pulled. Code
     // that the close-down interrupted (a power-on or a restore it ran inside) unwinds
     // without touching the line or the log.
-    void Shutdown() { shutDown_ = true; }
+    void Shutdown() {
+        shutDown_ = true;
+        ++generation_;
+    }
     bool ShutDown() const { return shutDown_; }
 
   private:
     using Clock = std::chrono::steady_clock;
-    enum class Answer { Ack, Nak, Dle, Other, Timeout };
-    enum class Sent { Taken, Failed, Reconnected };
+    enum class Answer { Ack, Nak, Dle, Other, Timeout, Lost };
+    enum class Sent { Taken, Failed, Reconnected, Lost };
     // One character with its tries, NAK pauses, log lines and the DLE handling.
     Sent sendCharacter(uint8_t c);
     // The answer to the character just written, within AckTimeout.
@@ -102,6 +159,9 @@ class CuLink {
     bool waitForByte(Clock::time_point deadline);
     bool writeWithin(uint8_t byte, Clock::time_point deadline);
     void reconnect();
+    // The line went away (the adapter unplugged): logged, and the host takes the panel
+    // to its power-off look.
+    void lineLost();
 
     LinkHost& host_;
     const RadioOptions& options_;
@@ -109,4 +169,9 @@ class CuLink {
     bool inFlight_ = false;
     bool reconnecting_ = false;
     bool shutDown_ = false;
+    bool lastRefused_ = false;
+    unsigned generation_ = 0;
+    // The generation a finished reconnection left, while the send that met the DLE is
+    // the last exchange (0: none).
+    unsigned reconnectedGeneration_ = 0;
 };

@@ -1,13 +1,14 @@
 #pragma once
-// What the CU link needs from the program around it: the message log, pending-event
-// processing and the power cycle that rebuilds a dropped link. The main window
-// implements it; tests provide their own.
+// What the CU link needs from the program around it: the message log with pending-event
+// processing (MessageLog, which the main window implements), and the power operations
+// that rebuild a dropped link or take a lost line down (the panel's operations). Tests
+// provide their own.
 
 #include <QString>
 
-class LinkHost {
+class MessageLog {
   public:
-    virtual ~LinkHost() = default;
+    virtual ~MessageLog() = default;
 
     // Appends text to the message log, one line per line feed, and scrolls to the end.
     virtual void AddMessage(const QString& text) = 0;
@@ -21,8 +22,16 @@ class LinkHost {
     virtual int AppendLogLines(const QString& text) = 0;
     // Appends text to the end of the log line at index (no new line).
     virtual void AppendToLogLine(int index, const QString& text) = 0;
+};
 
-    // SUPPLY ON/OFF: powers on when the port is closed, otherwise powers off; closeLink
-    // (read only when powering off) sends DLE and clears the log first.
-    virtual void BONOFFClick(bool closeLink) = 0;
+class LinkHost : public MessageLog {
+  public:
+    // The power cycle of a reconnection, in its two explicit halves (never a toggle):
+    // power off (closeLink: end the link with DLE and clear the log first), and power on.
+    virtual void PowerOff(bool closeLink) = 0;
+    virtual void PowerOn() = 0;
+    // The serial line was lost in the middle of an exchange (the adapter unplugged, the
+    // device gone): the exchange has ended and the reason is logged; the panel goes to
+    // its power-off look with the port closed, ready for SUPPLY ON/OFF.
+    virtual void SerialLineLost() = 0;
 };

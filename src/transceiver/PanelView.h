@@ -1,13 +1,12 @@
 #pragma once
-// What the radio operations need from the front panel: showing the state and
-// enabling keys. The main window implements it; tests provide their own.
+// What the radio operations need from the front panel to show the state: lights,
+// displays, key enabling and a few menu items. Render only: it sends nothing and
+// changes no radio state. The main window implements it; tests provide their own.
 
 class PanelView {
   public:
     virtual ~PanelView() = default;
 
-    // Shows CurState and the flags; sends the filter the RX mode implies when idle.
-    virtual void UpdatePanel() = 0;
     // Enables the keys the current KeyState and mode allow.
     virtual void SetActiveButtons() = 0;
     // Puts out every key light and lamp.
@@ -19,13 +18,6 @@ class PanelView {
     virtual void DispTXf(bool showNow) = 0;
     // Status reading on or off: the status-poll timer and the two meter boxes.
     virtual void ShowStatusDisplay(bool on) = 0;
-
-    // The actions of the WIDE and INTERMEDIATE filter keys, exactly as a key press:
-    // they act only in ksNormal with CmdBusy clear and an RX mode the key allows; then
-    // they send the filter command holding CmdBusy, set Filter (1 WIDE, 2 INTERMEDIATE)
-    // on success and refresh the panel.
-    virtual void BWIDEClick() = 0;
-    virtual void BINTERClick() = 0;
 
     // The split-flash timer FLASH on (running) or off.
     virtual void SetFlashEnabled(bool on) = 0;

@@ -11,6 +11,8 @@
 std::string FrequencyArgument(int32_t hz) {
     if (hz <= 0) return {};
     std::string digits = std::to_string(hz / 100);
+    // Six digits is all the unit reads: a larger value is no frequency of the unit's.
+    if (digits.size() > 6) return {};
     if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
     digits.append(cu::cmdEnter);
     return digits;
@@ -31,53 +33,50 @@ void Transceiver::LogCommandFailed(bool runGUI) {
 }
 
 void Transceiver::ReportFailure(bool runGUI) {
-    if (!link_.Reconnected) LogCommandFailed(runGUI);
+    if (!link_.Reconnected && !link_.LastRefused()) LogCommandFailed(runGUI);
 }
 
-bool Transceiver::SendReported(std::string_view command, std::string_view argument, bool runGUI) {
-    const bool sent = link_.SendCommand(command, argument);
+SendResult Transceiver::SendReported(std::string_view command, std::string_view argument, bool runGUI) {
+    const SendResult sent = link_.SendCommand(command, argument);
     if (!sent) ReportFailure(runGUI);
     return sent;
 }
 
-bool Transceiver::SendHoldingBusy(std::string_view command, const std::string& argument) {
-    link_.CmdBusy = true;
-    bool sent = false;
+SendResult Transceiver::SendHoldingBusy(std::string_view command, const std::string& argument) {
+    const CmdBusyScope busy(link_);
     if (argument.empty()) {
         // Nothing fit to send (a channel value, no mode chosen): a failure of our own,
         // not one the link excused by rebuilding itself.
         link_.Reconnected = false;
-    } else {
-        sent = link_.SendCommand(command, argument);
+        return SendResult::Outcome::Failed;
     }
-    link_.CmdBusy = false;
-    return sent;
+    return link_.SendCommand(command, argument);
 }
 
-bool Transceiver::SetRXFreq() {
+SendResult Transceiver::SetRXFreq() {
     return SendHoldingBusy(cu::cmdRX, FrequencyArgument(CurState.RXFreq));
 }
 
-bool Transceiver::SetTXFreq() {
+SendResult Transceiver::SetTXFreq() {
     return SendHoldingBusy(cu::cmdTX, FrequencyArgument(CurState.TXFreq));
 }
 
-bool Transceiver::SetRXTXFreq() {
+SendResult Transceiver::SetRXTXFreq() {
     return SendHoldingBusy(cu::cmdRXTX, FrequencyArgument(CurState.RXFreq));
 }
 
-bool Transceiver::SetRXMode() {
+SendResult Transceiver::SetRXMode() {
     return SendHoldingBusy(cu::cmdRX,
                            RXModeCmd.empty() ? std::string() : RXModeCmd + std::string(cu::cmdEnter));
 }
 
-bool Transceiver::SetTXMode() {
+SendResult Transceiver::SetTXMode() {
     return SendHoldingBusy(cu::cmdTX,
                            TXModeCmd.empty() ? std::string() : TXModeCmd + std::string(cu::cmdEnter));
 }
 
 void Transceiver::SetLowPower() {
-    link_.CmdBusy = true;
+    const CmdBusyScope busy(link_);
     bool sent = link_.SendCommand(cu::cmdPowerLow);
     if (!sent && link_.Reconnected) {
         // The power cycle brought the radio to the saved state, with the saved power
@@ -90,16 +89,14 @@ void Transceiver::SetLowPower() {
         CurState.PowerLevel = powerLow;
     else
         ReportFailure(false);
-    link_.CmdBusy = false;
 }
 
 void Transceiver::EnableProgTuneStep() {
-    link_.CmdBusy = true;
+    const CmdBusyScope busy(link_);
     if (link_.SendCommand(cu::cmdOptionReg, "16\r")) {
         //% "Programmable tune step enabled."
         host_.AddMessage(qtTrId("skanti.progtunestepen"));
     } else {
         ReportFailure(false);
     }
-    link_.CmdBusy = false;
 }

@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 termios makeLineSettings(const termios& current, int baud) {
     termios t = current;
@@ -45,7 +49,36 @@ bool tookAllButCharacterSize(int fd, const termios& wanted) {
     return same;
 }
 
+// The reason for a failed call, as text.
+std::string reason(int error) {
+    return std::strerror(error);
+}
+
+// What poll() found on a line that is gone.
+std::string lostLineText(short revents) {
+    if (revents & POLLNVAL) return "the serial port's descriptor is no longer valid";
+    if (revents & POLLHUP)
+        return "the serial line was hung up (the adapter was unplugged or its other end closed)";
+    return "the serial line reports an error";
+}
+
+constexpr short LostEvents = POLLHUP | POLLERR | POLLNVAL;
+
 }  // namespace
+
+bool drainWithin(const std::function<int()>& queuedBytes, std::chrono::milliseconds bound) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto step = std::chrono::milliseconds(10);
+    const auto deadline = Clock::now() + bound;
+    for (;;) {
+        const int queued = queuedBytes();
+        if (queued == 0) return true;
+        if (queued < 0) return false;
+        const auto now = Clock::now();
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(std::min<Clock::duration>(step, deadline - now));
+    }
+}
 
 SerialPort::~SerialPort() {
     close();
@@ -56,24 +89,54 @@ bool SerialPort::open(const std::string& path) {
     error_.clear();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error_ = std::strerror(errno);
+        const int error = errno;
+        if (error == EISDIR)
+            error_ = path + " is not a serial port (it is a directory)";
+        else if (error == EBUSY)  // another program set the terminal's exclusive mode
+            error_ = path + " is in use by another program (" + reason(error) + ")";
+        else
+            error_ = path + ": " + reason(error);
         return false;
     }
+    // Only a terminal takes line settings; anything else (a regular file, /dev/null)
+    // would take the bytes meant for the unit. Nothing has been written yet.
+    struct stat st {};
+    termios settings{};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd) || tcgetattr(fd, &settings) != 0) {
+        error_ = path + " is not a serial port";
+        ::close(fd);
+        return false;
+    }
+    // The lock first: the terminal's exclusive mode belongs to the terminal, not to
+    // this descriptor, so setting (and later clearing) it without holding the lock
+    // would change the mode of another holder.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK)
+            error_ = path + " is in use by another program";
+        else
+            error_ = path + " cannot be locked: " + reason(error);
+        ::close(fd);
+        return false;
+    }
+    // Keeps out programs that do not lock (root passes it: the lock covers that).
+    (void)ioctl(fd, TIOCEXCL);
     fd_ = fd;
     open_ = true;
+    lost_ = false;
     return true;
 }
 
 bool SerialPort::configure(int baud) {
-    if (!open_) return false;
+    if (!open_ || lost_) return false;
     termios current{};
     if (tcgetattr(fd_, &current) != 0) {
-        error_ = std::strerror(errno);
+        error_ = "the line settings cannot be read: " + reason(errno);
         return false;
     }
     const termios wanted = makeLineSettings(current, baud);
     if (tcsetattr(fd_, TCSANOW, &wanted) != 0 && !tookAllButCharacterSize(fd_, wanted)) {
-        error_ = std::strerror(errno);
+        error_ = "the line settings cannot be applied: " + reason(errno);
         return false;
     }
     // Pending input and output are discarded as the settings take effect.
@@ -90,63 +153,116 @@ bool SerialPort::configure(int baud) {
 
 void SerialPort::close() {
     if (!open_) return;
-    drain();
+    // What did not leave within the bound is discarded, so the close itself (which
+    // waits for the output queue on a real serial device) cannot block either. An
+    // emptied queue is left alone.
+    if (!lost_ && !drain(DrainBound)) tcflush(fd_, TCOFLUSH);
+    // The exclusive mode outlives this descriptor while others hold the terminal (a
+    // pseudo-terminal's peer does): cleared, so the next open by a user succeeds.
+    (void)ioctl(fd_, TIOCNXCL);
+    (void)flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
     open_ = false;
+    lost_ = false;
+}
+
+void SerialPort::loseLine(const std::string& why) {
+    if (lost_) return;
+    lost_ = true;
+    error_ = why;
+}
+
+bool SerialPort::hungUp() {
+    pollfd p{fd_, 0, 0};  // the hang-up and error conditions are reported unasked
+    if (poll(&p, 1, 0) > 0 && (p.revents & LostEvents)) {
+        loseLine(lostLineText(p.revents));
+        return true;
+    }
+    return false;
 }
 
 int SerialPort::readByte() {
-    if (!open_) return -1;
-    unsigned char byte = 0;
-    const ssize_t n = ::read(fd_, &byte, 1);
-    return n == 1 ? byte : -1;
+    if (!open_ || lost_) return -1;
+    for (;;) {
+        unsigned char byte = 0;
+        const ssize_t n = ::read(fd_, &byte, 1);
+        if (n == 1) return byte;
+        if (n == 0) {
+            // With VMIN=0 an empty read means "nothing yet"; a hung-up terminal reads
+            // empty as well, and only poll() tells the two apart.
+            hungUp();
+            return -1;
+        }
+        const int error = errno;
+        if (error == EINTR) continue;
+        if (error == EAGAIN || error == EWOULDBLOCK) return -1;
+        // EIO, ENXIO, ENODEV: the device is gone. No other error clears by itself
+        // either, and taking it for "nothing yet" would wait out every time-out.
+        loseLine("reading the serial line failed: " + reason(error));
+        return -1;
+    }
 }
 
 bool SerialPort::writeByte(uint8_t byte) {
-    if (!open_) return false;
+    if (!open_ || lost_) return false;
     for (;;) {
         const ssize_t n = ::write(fd_, &byte, 1);
         if (n == 1) return true;
-        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) return false;
+        const int error = errno;
+        if (error == EINTR) continue;
+        if (error == EAGAIN || error == EWOULDBLOCK) return false;  // the output queue is full
+        loseLine("writing to the serial line failed: " + reason(error));
         return false;
     }
 }
 
-namespace {
-
 // Sleeps in ppoll until the descriptor is ready for `events` or the time has passed.
-// A line that is hung up or in error reports itself at once on every call: then the
-// rest of the time is slept, so callers that poll in a loop never spin.
-bool waitFor(int fd, short events, std::chrono::microseconds timeout) {
-    pollfd p{fd, events, 0};
+// A line that is hung up or in error reports itself at once: it is marked lost and the
+// wait ends, so a caller never sleeps out its time-out on a line that is gone.
+//
+// On Linux a pseudo-terminal's slave reports POLLHUP only once its master has been
+// closed; while the master is open it never does, whether or not another descriptor
+// of the slave is open (it is the master that reports POLLHUP while no slave is open).
+bool SerialPort::waitFor(short events, std::chrono::microseconds timeout) {
+    if (!open_ || lost_) return false;
+    const auto micros = std::max<std::chrono::microseconds::rep>(timeout.count(), 0);
+    pollfd p{fd_, events, 0};
     timespec ts{};
-    ts.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
-    ts.tv_nsec = static_cast<long>((timeout.count() % 1000000) * 1000);
-    const int r = ppoll(&p, 1, &ts, nullptr);
-    if (r > 0 && (p.revents & events)) return true;
-    if (r > 0) nanosleep(&ts, nullptr);
-    return false;
+    ts.tv_sec = static_cast<time_t>(micros / 1000000);
+    ts.tv_nsec = static_cast<long>((micros % 1000000) * 1000);
+    if (ppoll(&p, 1, &ts, nullptr) <= 0) return false;  // the time passed, or a signal came
+    if (p.revents & LostEvents) {
+        loseLine(lostLineText(p.revents));
+        return false;
+    }
+    return (p.revents & events) != 0;
 }
 
-}  // namespace
-
 bool SerialPort::waitReadable(std::chrono::microseconds timeout) {
-    return open_ && waitFor(fd_, POLLIN, timeout);
+    return waitFor(POLLIN, timeout);
 }
 
 bool SerialPort::waitWritable(std::chrono::microseconds timeout) {
-    return open_ && waitFor(fd_, POLLOUT, timeout);
+    return waitFor(POLLOUT, timeout);
 }
 
 void SerialPort::flushInput() {
-    if (open_) tcflush(fd_, TCIFLUSH);
+    if (open_ && !lost_) tcflush(fd_, TCIFLUSH);
 }
 
 void SerialPort::flushOutput() {
-    if (open_) tcflush(fd_, TCOFLUSH);
+    if (open_ && !lost_) tcflush(fd_, TCOFLUSH);
 }
 
-void SerialPort::drain() {
-    if (open_) tcdrain(fd_);
+bool SerialPort::drain(std::chrono::milliseconds bound) {
+    if (!open_ || lost_) return false;
+    const int fd = fd_;
+    return drainWithin(
+        [fd] {
+            int queued = 0;
+            return ioctl(fd, TIOCOUTQ, &queued) == 0 ? queued : -1;
+        },
+        bound);
 }

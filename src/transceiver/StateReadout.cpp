@@ -18,6 +18,7 @@
 
 #include "CuCommands.h"
 #include "LinkHost.h"
+#include "PanelActions.h"
 #include "PanelView.h"
 #include "Transceiver.h"
 
@@ -114,20 +115,29 @@ void Transceiver::LoadStateFromCU() {
             logCode(QString::fromLatin1(text), code);
     };
 
+    // The radio may be powered off or cycled in any step that processes events; the
+    // readout then stops where it is (a DLE reconnection excepted).
+    unsigned generation = link_.PowerGeneration();
+    const auto goesOn = [&] { return link_.GoesOn(generation); };
+
     //% "Loading state from CU8000."
     host_.AddMessage(qtTrId("skanti.loadingsfromcu"));
     host_.RunGUI();
+    if (!goesOn()) return;
     link_.CmdBusy = true;
     panel_.SetFlashEnabled(false);
 
     if (!link_.SendCommand(cu::cmdReadState)) {
+        if (!goesOn()) return;
         ReportFailure(false);
         panel_.SetFlashEnabled(true);
         link_.CmdBusy = false;
         return;
     }
+    if (!goesOn()) return;
     std::string reply;
     link_.GetReply(reply, cu::replyLenState);  // clears CmdBusy
+    if (!goesOn()) return;
 
     if (!framed(reply) || !numbersRead(reply)) {
         //% "Error reading current state."
@@ -180,10 +190,12 @@ void Transceiver::LoadStateFromCU() {
         const char flags = reply[offTXFlags];
         s.TXOn = bit(flags, 0);
         s.AntTXOff = bit(flags, 1);
+        if (!goesOn()) return;
         if (s.AntTXOff) {
             KeyState = ksAntOff;
             panel_.SetActiveButtons();
-            panel_.UpdatePanel();
+            actions_.UpdatePanel();
+            if (!goesOn()) return;
         }
         if (bit(flags, 2)) panel_.LightLamp(PanelView::Lamp::SPLOW);
         if (bit(flags, 3)) panel_.LightLamp(PanelView::Lamp::SCUR);
@@ -192,10 +204,12 @@ void Transceiver::LoadStateFromCU() {
 
         decodeDigit(reply[offFilter], {filterInter, filterWide, filterNarrow, filterVeryNarrow, filterNone},
                     s.Filter, "Filter = ");
+        if (!goesOn()) return;
         if (s.RXMode == modeUSB || s.RXMode == modeLSB || s.RXMode == modeR3E || s.RXMode == modeMCW)
-            panel_.BINTERClick();
+            actions_.BINTERClick();
         else if (s.RXMode == modeAM)
-            panel_.BWIDEClick();
+            actions_.BWIDEClick();
+        if (!goesOn()) return;
 
         decodeDigit(reply[offAGC], {agcSlow, agcFast, agcOff, agcOff}, s.AGC, "AGC = ");
 
@@ -203,13 +217,16 @@ void Transceiver::LoadStateFromCU() {
         s.AntAtt = bit(reply[offRFAtt], 1);
 
         decodeDigit(reply[offPower], {powerFull, powerMedium, powerLow}, s.PowerLevel, "Power = ");
+        if (!goesOn()) return;
         // LOW only once the unit took it: a failed send leaves the level just read.
         if (options_.MALWLP) SetLowPower();
+        if (!goesOn()) return;
 
         s.Duplex = bit(reply[offDuplex], 0);
         s.Squelch = bit(reply[offDuplex], 1);
         if (s.RXMode == modeCW) ReadBFOForCW();
     }
+    if (!goesOn()) return;
 
     panel_.SetFlashEnabled(true);
     link_.CmdBusy = false;
@@ -253,6 +270,9 @@ bool Transceiver::Check_V92_Firmware() {
 }
 
 void Transceiver::MCU920Click() {
+    // In the middle of another exchange (a retry's log line) the unit cannot be asked:
+    // the click is refused and the option stays as the user set it.
+    if (link_.ExchangeInFlight()) return;
     if (!options_.MCU920) {
         panel_.SetMREREADCONFEnabled(false);
     } else if (Check_V92_Firmware()) {
@@ -276,7 +296,7 @@ void Transceiver::MREREADCONFClick() {
         return;
     }
     LoadStateFromCU();
-    panel_.UpdatePanel();
+    actions_.UpdatePanel();
     panel_.DispRXf(true);
     panel_.DispTXf(true);
 }

@@ -6,6 +6,8 @@
 // sequence goes on; only the 10 Hz steps stop it. Values come from files the user
 // keeps, so every sum and negation is done where it cannot overflow.
 #include <QString>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -14,6 +16,7 @@
 
 #include "CuCommands.h"
 #include "LinkHost.h"
+#include "PanelActions.h"
 #include "PanelView.h"
 #include "RadioSetters.h"
 #include "Transceiver.h"
@@ -23,8 +26,14 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto ProgStepPause = 100ms;
-// Between event passes while another exchange holds the link.
-constexpr auto BusyPollPause = 1ms;
+// The highest channel number the unit knows, and the ranges of the unit's arguments.
+constexpr int64_t MaxChannel = 899;
+constexpr int32_t MaxRXFreq = 29999900;  // the top of the range in the unit's 100 Hz
+constexpr int32_t MaxTXFreq = 29999900;
+constexpr int32_t MinProgStep = 100;
+constexpr int32_t MaxProgStep = 99900;
+constexpr int32_t MaxBFO = 9900;
+constexpr int32_t MaxVolume = 99;
 
 std::string enterArgument(int64_t value) {
     return std::to_string(value) + std::string(cu::cmdEnter);
@@ -58,21 +67,61 @@ void Transceiver::RestoreState() {
     //% "Restoring state."
     host_.AddMessage(qtTrId("skanti.reststate"));
     host_.RunGUI();
-    while (link_.CmdBusy) {
-        host_.RunGUI();
-        std::this_thread::sleep_for(BusyPollPause);
+    unsigned generation = link_.PowerGeneration();
+    if (link_.CmdBusy) {
+        // Another operation holds the link, maybe lower on this very stack (a wait
+        // that processes events): the restore starts once it lets go.
+        DeferRestore(generation);
+        return;
     }
+    RestoreStateNow(generation);
+}
+
+void Transceiver::DeferRestore(unsigned generation) {
+    QTimer::singleShot(BusyRetryInterval, &timerContext_, [this, generation] {
+        // Powered off or cycled meanwhile: the state went to the radio with the
+        // power-on, or the radio is off; either way there is nothing left to do.
+        if (link_.PowerGeneration() != generation || KeyState == ksOff) return;
+        if (link_.CmdBusy) {
+            DeferRestore(generation);
+            return;
+        }
+        RestoreStateNow(generation);
+    });
+}
+
+void Transceiver::RestoreStateNow(unsigned generation) {
+    // True while the restore is still this radio's business: after a step that
+    // processed events the radio may have been powered off or cycled. A rebuilt link
+    // (DLE) is the exception the link makes: its power-on restored the state and the
+    // sequence goes on with its next step.
+    const auto goesOn = [&] { return link_.GoesOn(generation); };
+    // One send of the sequence, its failure reported unless excused or refused.
+    const auto send = [&](std::string_view command, std::string_view argument, bool runGUI) {
+        const SendResult sent = link_.SendCommand(command, argument);
+        if (!sent && goesOn()) ReportFailure(runGUI);
+        return goesOn();
+    };
+
     link_.CmdBusy = true;
     const int32_t keptRXFreq = CurState.RXFreq;
     panel_.DispRXf(true);
     panel_.DispTXf(true);
+    if (!goesOn()) return;
 
     // A channel state: recall the channel and nothing else.
     if (CurState.RXFreq < 0 || CurState.TXFreq < 0) {
         const bool rxSide = CurState.RXFreq < 0;
         const int64_t channel = -static_cast<int64_t>(rxSide ? CurState.RXFreq : CurState.TXFreq);
-        SendReported(cu::cmdRecall, std::string(rxSide ? cu::cmdRX : cu::cmdTX) + enterArgument(channel),
-                     true);
+        if (channel <= MaxChannel) {
+            if (!send(cu::cmdRecall, std::string(rxSide ? cu::cmdRX : cu::cmdTX) + enterArgument(channel),
+                      true))
+                return;
+        } else {
+            // No channel of the unit has that number: nothing goes out.
+            LogCommandFailed(true);
+            if (!goesOn()) return;
+        }
         KeyState = ksChanMode;
         panel_.SetAllLEDsOff();
         panel_.SetActiveButtons();
@@ -80,40 +129,54 @@ void Transceiver::RestoreState() {
         return;
     }
 
-    // Frequencies. The unit takes 100 Hz; the 10 Hz digit is stepped in below.
-    CurState.RXFreq = CurState.RXFreq / 100 * 100;
+    // Frequencies. The unit takes 100 Hz; the 10 Hz digit is stepped in below. A
+    // frequency above the unit's range (from a file) is brought to its top.
+    CurState.RXFreq = std::min(CurState.RXFreq / 100 * 100, MaxRXFreq);
+    CurState.TXFreq = std::min(CurState.TXFreq, MaxTXFreq);
     KeyState = ksNormal;
     panel_.SetActiveButtons();
+    // The setters clear CmdBusy after their exchange: from here on it is clear.
     if (CurState.RXFreq == CurState.TXFreq) {
-        if (!SetRXTXFreq()) ReportFailure(true);
+        const SendResult sent = SetRXTXFreq();
+        if (!goesOn()) return;
+        if (!sent) ReportFailure(true);
     } else {
-        if (!SetRXFreq()) ReportFailure(true);
-        if (!SetTXFreq()) ReportFailure(true);
+        const SendResult rx = SetRXFreq();
+        if (!goesOn()) return;
+        if (!rx) ReportFailure(true);
+        const SendResult tx = SetTXFreq();
+        if (!goesOn()) return;
+        if (!tx) ReportFailure(true);
     }
-    // From here on CmdBusy is clear: the setters clear it after their exchange.
+    if (!goesOn()) return;
 
-    SendReported(cu::cmdProgStep, enterArgument(CurState.ProgStep / 100), true);
+    // The unit takes a programmable step of 1 to 999 hundreds of hertz.
+    CurState.ProgStep = std::clamp<int32_t>(CurState.ProgStep, MinProgStep, MaxProgStep);
+    if (!send(cu::cmdProgStep, enterArgument(CurState.ProgStep / 100), true)) return;
     std::this_thread::sleep_for(ProgStepPause);
 
     if (CurState.ProgStepOn) {
         CurState.TuneStep = CurState.ProgStep;
-        SendReported(cu::cmdRateProg, {}, true);
+        if (!send(cu::cmdRateProg, {}, true)) return;
     } else if (CurState.TuneStep == 10) {
-        SendReported(cu::cmdRate10, {}, true);
+        if (!send(cu::cmdRate10, {}, true)) return;
     } else if (CurState.TuneStep == 100) {
-        SendReported(cu::cmdRate100, {}, true);
+        if (!send(cu::cmdRate100, {}, true)) return;
     } else if (CurState.TuneStep == 1000) {
-        SendReported(cu::cmdRate1k, {}, true);
+        if (!send(cu::cmdRate1k, {}, true)) return;
     } else {
         // No rate command for this step: a failed send of our own.
         LogCommandFailed(true);
+        if (!goesOn()) return;
     }
 
     if (CurState.TuneStep == 10) {
         const int64_t digit = (static_cast<int64_t>(keptRXFreq) % 100) / 10;
         for (int64_t i = 0; i < digit; ++i) {
-            if (!link_.SendCommand(cu::cmdTuneUp) && !link_.Reconnected) {
-                LogCommandFailed(false);
+            const SendResult sent = link_.SendCommand(cu::cmdTuneUp);
+            if (!goesOn()) return;
+            if (!sent && !link_.Reconnected) {
+                if (!sent.refused()) LogCommandFailed(false);
                 link_.CmdBusy = false;
                 return;
             }
@@ -123,17 +186,20 @@ void Transceiver::RestoreState() {
             CurState.RXFreq =
                 static_cast<int32_t>(std::min<int64_t>(stepped, std::numeric_limits<int32_t>::max()));
             panel_.DispRXf(true);
+            if (!goesOn()) return;
         }
     }
 
-    SendReported(cu::cmdSetBFO, BFOArgument(CurState.BFOFreq), true);
+    // The unit's BFO is a sign and two digits of 100 Hz.
+    CurState.BFOFreq = std::clamp<int32_t>(CurState.BFOFreq, -MaxBFO, MaxBFO);
+    if (!send(cu::cmdSetBFO, BFOArgument(CurState.BFOFreq), true)) return;
 
     std::string_view rxLetter = rxModeLetter(CurState.RXMode);
     if (rxLetter.empty()) {
         CurState.RXMode = modeUSB;
         rxLetter = cu::cmdModeUSB;
     }
-    SendReported(rxLetter, {}, true);
+    if (!send(rxLetter, {}, true)) return;
 
     if (CurState.TXMode != CurState.RXMode) {
         std::string_view txLetter = txModeLetter(CurState.TXMode);
@@ -141,38 +207,41 @@ void Transceiver::RestoreState() {
             CurState.TXMode = modeUSB;
             txLetter = cu::cmdModeUSB;
         }
-        SendReported(cu::cmdTX, std::string(txLetter) + std::string(cu::cmdEnter), true);
+        if (!send(cu::cmdTX, std::string(txLetter) + std::string(cu::cmdEnter), true)) return;
     }
 
     SendFilterAndAGC(true);
+    if (!goesOn()) return;
 
-    SendReported(cu::cmdSetVolume, enterArgument(CurState.VolumeAtt), true);
+    CurState.VolumeAtt = std::clamp<int32_t>(CurState.VolumeAtt, 0, MaxVolume);
+    if (!send(cu::cmdSetVolume, enterArgument(CurState.VolumeAtt), true)) return;
 
-    SendReported(CurState.AntAtt ? cu::cmdAttOn : cu::cmdAttOff, {}, false);
-    SendReported(CurState.RFAmp ? cu::cmdRFAmpOn : cu::cmdRFAmpOff, {}, false);
-    SendReported(CurState.Speaker ? cu::cmdSpeakerOn : cu::cmdSpeakerOff, {}, false);
-    SendReported(CurState.Squelch ? cu::cmdSquelchOn : cu::cmdSquelchOff, {}, false);
-    SendReported(CurState.TXOn ? cu::cmdTXOn : cu::cmdTXOff, {}, false);
+    if (!send(CurState.AntAtt ? cu::cmdAttOn : cu::cmdAttOff, {}, false)) return;
+    if (!send(CurState.RFAmp ? cu::cmdRFAmpOn : cu::cmdRFAmpOff, {}, false)) return;
+    if (!send(CurState.Speaker ? cu::cmdSpeakerOn : cu::cmdSpeakerOff, {}, false)) return;
+    if (!send(CurState.Squelch ? cu::cmdSquelchOn : cu::cmdSquelchOff, {}, false)) return;
+    if (!send(CurState.TXOn ? cu::cmdTXOn : cu::cmdTXOff, {}, false)) return;
 
     if (options_.MALWLP) CurState.PowerLevel = powerLow;
     if (CurState.PowerLevel == powerLow) {
-        SendReported(cu::cmdPowerLow, {}, false);
+        if (!send(cu::cmdPowerLow, {}, false)) return;
     } else if (CurState.PowerLevel == powerMedium) {
-        SendReported(cu::cmdPowerMedium, {}, false);
+        if (!send(cu::cmdPowerMedium, {}, false)) return;
     } else {
         CurState.PowerLevel = powerFull;
-        SendReported(cu::cmdPowerFull, {}, false);
+        if (!send(cu::cmdPowerFull, {}, false)) return;
     }
 
     if (CurState.Dimmer < 0 || CurState.Dimmer > 5) CurState.Dimmer = 5;
-    SendReported(cu::cmdSetDimmer, enterArgument(CurState.Dimmer), false);
+    if (!send(cu::cmdSetDimmer, enterArgument(CurState.Dimmer), false)) return;
 
     panel_.ShowStatusDisplay(options_.MStatus);
 
     if (CurState.Scanning) {
         KeyState = ksScanning;
         panel_.SetActiveButtons();
-        SendReported(std::string(cu::cmdScan) + std::string(cu::cmdScan), {}, false);
+        if (!goesOn()) return;
+        if (!send(std::string(cu::cmdScan) + std::string(cu::cmdScan), {}, false)) return;
     }
 
     if (options_.MPROGSTEP && CurState.ProgStepOn) CurState.TuneStep = CurState.ProgStep;
@@ -208,5 +277,5 @@ void Transceiver::MRSTATEClick() {
     RestoreState();
     panel_.EnableAllControls();
     panel_.SetActiveButtons();
-    panel_.UpdatePanel();
+    actions_.UpdatePanel();
 }

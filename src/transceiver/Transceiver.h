@@ -3,6 +3,8 @@
 // entry state, with the operations on the radio built on the link. One instance,
 // owned by the program's composition root; the main window works through it.
 
+#include <QObject>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -12,15 +14,17 @@
 #include "RadioState.h"
 
 class LinkHost;
+class PanelActions;
 class PanelView;
 
 class Transceiver {
   public:
-    Transceiver(LinkHost& host, PanelView& panel, RadioOptions& options);
+    Transceiver(LinkHost& host, PanelView& panel, PanelActions& actions, RadioOptions& options);
 
     CuLink& link() { return link_; }
     LinkHost& host() { return host_; }
     PanelView& panel() { return panel_; }
+    PanelActions& actions() { return actions_; }
     RadioOptions& options() { return options_; }
 
     // SetDefaultState on CurState, and the 10 Hz display flag off.
@@ -31,12 +35,13 @@ class Transceiver {
     // digits of FrequencyArgument; a channel value (0 or less) is never sent as a
     // frequency: nothing goes out and the result is false. The mode setters send the
     // letter chosen for their side (RXModeCmd / TXModeCmd); none chosen: nothing, false.
-    // True when every character was taken; Reconnected tells a dropped link.
-    bool SetRXFreq();    // ":" + RXFreq
-    bool SetTXFreq();    // ";" + TXFreq
-    bool SetRXTXFreq();  // ":;" + RXFreq, one frequency for both sides; TXFreq untouched
-    bool SetRXMode();    // ":" + RXModeCmd + CR
-    bool SetTXMode();    // ";" + TXModeCmd + CR
+    // Taken when every character was taken; Reconnected tells a dropped link, refused()
+    // an exchange already in flight (nothing sent).
+    SendResult SetRXFreq();    // ":" + RXFreq
+    SendResult SetTXFreq();    // ";" + TXFreq
+    SendResult SetRXTXFreq();  // ":;" + RXFreq, one frequency for both sides; TXFreq untouched
+    SendResult SetRXMode();    // ":" + RXModeCmd + CR
+    SendResult SetTXMode();    // ";" + TXModeCmd + CR
     // LOW POWER: PowerLevel becomes 1 when the unit took the command. When the link was
     // rebuilt meanwhile (the power cycle restored the saved level), the command is sent
     // once more; if that fails too, PowerLevel keeps the level the radio was brought to.
@@ -47,10 +52,15 @@ class Transceiver {
 
     // State restore (StateRestore.cpp).
     // Sends CurState to the unit in its fixed order, correcting the fields the unit
-    // cannot take (see the source). Waits, processing events, while CmdBusy is set; the
-    // caller must not hold it. Ends with KeyState ksChanMode (a channel state),
-    // ksScanning (Scanning set) or ksNormal, and CmdBusy clear.
+    // cannot take (see the source), and bringing every number it sends into the range
+    // the unit takes. When CmdBusy is set (another operation holds the link, possibly
+    // lower on this stack), the restore is put off: it retries every BusyRetryInterval
+    // from the event loop and is dropped once the radio was powered off or cycled. It
+    // stops silently when that happens during the sequence (a DLE reconnection
+    // excepted: the sequence then goes on). Ends with KeyState ksChanMode (a channel
+    // state), ksScanning (Scanning set) or ksNormal, and CmdBusy clear.
     void RestoreState();
+    static constexpr std::chrono::milliseconds BusyRetryInterval{50};
     // Sends Filter and AGC of CurState (an unknown filter becomes 0 and sends nothing,
     // an unknown AGC becomes SLOW). Neither tests nor sets CmdBusy.
     void RestoreFilterAndAGC();
@@ -82,21 +92,28 @@ class Transceiver {
   private:
     // "Command failed." in the log; with runGUI, pending events are processed once after.
     void LogCommandFailed(bool runGUI);
-    // "Command failed." in the log unless Reconnected; with runGUI, pending events are
-    // then processed once so the line shows at once.
+    // "Command failed." in the log unless Reconnected or the last exchange was refused;
+    // with runGUI, pending events are then processed once so the line shows at once.
     void ReportFailure(bool runGUI);
     // One send through the link, its failure reported as ReportFailure does.
-    bool SendReported(std::string_view command, std::string_view argument, bool runGUI);
+    SendResult SendReported(std::string_view command, std::string_view argument, bool runGUI);
     // Sets CmdBusy, sends, clears CmdBusy. An empty argument sends nothing and fails.
-    bool SendHoldingBusy(std::string_view command, const std::string& argument);
+    SendResult SendHoldingBusy(std::string_view command, const std::string& argument);
     // Filter and AGC as RestoreFilterAndAGC; runGUIAfterAGC also processes events after
     // a failed AGC send (the restore's rule).
     void SendFilterAndAGC(bool runGUIAfterAGC);
     // The one BFO read of the readout in CW (sets BFOFreq from a valid reply).
     void ReadBFOForCW();
+    // The restore's sequence once the link is free, for the power generation noted
+    // when it was asked for; and its retry from the event loop.
+    void RestoreStateNow(unsigned generation);
+    void DeferRestore(unsigned generation);
 
     LinkHost& host_;
     PanelView& panel_;
+    PanelActions& actions_;
     RadioOptions& options_;
     CuLink link_;
+    // Owns the single-shot retries, so none outlives the transceiver.
+    QObject timerContext_;
 };

@@ -206,6 +206,7 @@ struct CuSimulator::Impl {
     void dropLink() {
         linkOpen = false;
         openingStep = 0;
+        model.cancelCommand();
         commandText.clear();
         reply.reset();
         inStatus = false;
@@ -259,13 +260,22 @@ struct CuSimulator::Impl {
         if (commandText.size() > MaxCommandText) commandText.erase(0, commandText.size() - MaxCommandText);
 
         const bool wasOpen = linkOpen;
+        const int openingsBefore = openings;
         const bool opening = trackOpening(b);
         Answer a = nextAnswer();
         if (requireOpenLink && !wasOpen && !opening) return;  // not in remote control: ignored
         if (a.echo) a.bytes = std::string(1, static_cast<char>(b));
         emit(a.bytes, at, a.delay);
+        if (openings != openingsBefore) {
+            model.cancelCommand();  // a fresh link starts with no half-keyed command
+        } else if (!opening && b != DLE && takes(a)) {
+            model.takeCommandCharacter(static_cast<char>(b));
+        }
         if (a.leavesRemote || b == DLE) dropLink();
     }
+
+    // The unit took the character when it acknowledged it.
+    static bool takes(const Answer& a) { return !a.echo && !a.bytes.empty() && a.bytes[0] == char(ACK); }
 
     void process(uint8_t b, Clock::time_point at) {
         if (inStatus) {
@@ -405,7 +415,9 @@ struct CuSimulator::Impl {
         return false;
     }
 
-    ~Impl() {
+    // Stops the thread and closes every descriptor of ours: the program's side of the
+    // line sees a hang-up, as when an adapter is unplugged.
+    void shutDown() {
         if (thread.joinable()) {
             {
                 std::lock_guard lock(m);
@@ -414,9 +426,13 @@ struct CuSimulator::Impl {
             wakeThread();
             thread.join();
         }
-        for (const int fd : {wake, slave, master})
-            if (fd >= 0) ::close(fd);
+        for (int* fd : {&wake, &slave, &master}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
     }
+
+    ~Impl() { shutDown(); }
 };
 
 CuSimulator::CuSimulator() : CuSimulator(Options{}) {}
@@ -427,6 +443,10 @@ CuSimulator::CuSimulator(Options options) : d_(std::make_unique<Impl>()) {
 }
 
 CuSimulator::~CuSimulator() = default;
+
+void CuSimulator::hangUp() {
+    d_->shutDown();
+}
 
 bool CuSimulator::start() {
     if (d_->thread.joinable()) return true;

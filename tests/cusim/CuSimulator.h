@@ -18,6 +18,11 @@
 //  - Every other byte is a command character: answered with ACK unless an answer is
 //    scripted for it (NAK, DLE, silence, echo, a garbage byte, a late or doubled ACK).
 //    SOH STX CAN CR CR CR opens the link; a DLE from either side closes it.
+//  - A command character the unit acknowledged (an answer that begins with ACK; not
+//    the opening, not DLE) goes to the unit's model, whose settings the complete
+//    commands change (UnitModel.h); opening or closing the link drops a half-keyed
+//    command. The state reply and the status levels report those settings unless a
+//    test set them explicitly.
 //
 // Command characters are counted from 1 as they arrive (a character the program
 // sends again is counted again); scripted answers and reply edits are placed on
@@ -113,6 +118,11 @@ class CuSimulator {
 
     // Opens the pty and starts the thread. False (error() says why) on failure.
     bool start();
+    // The line goes away, as an unplugged adapter: the thread stops and the pty's
+    // master and our own slave descriptor are closed, so the program's side reads a
+    // hang-up. Not undone; the record up to here stays readable. Call it from a thread
+    // other than the simulator's (any of the test's).
+    void hangUp();
     std::string error() const;
     // The device the program opens, e.g. "/dev/pts/7".
     std::string slavePath() const;
@@ -130,7 +140,8 @@ class CuSimulator {
     void setReplyHandler(const std::string& command, ReplyHandler handler);
     void editReply(int n, ReplyEdit edit);  // the n-th reply begun from now (1 = next)
 
-    // The unit's model (replies, status exchange).
+    // The unit's model (settings, replies, status exchange): `change` runs under the
+    // lock; model() is a copy taken under it.
     void update(const std::function<void(UnitModel&)>& change);
     UnitModel model() const;
 

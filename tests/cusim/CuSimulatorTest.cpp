@@ -1,6 +1,8 @@
 // The simulator's own behaviour where no program code exercises it yet: the status
 // exchange, a unit that ignores characters until the link is opened, the emulated
-// line speed. The program side is a raw SerialPort on the slave.
+// line speed, and the unit's model behind the line (only acknowledged characters are
+// taken; the state reply and the status levels follow the settings). The program side
+// is a raw SerialPort on the slave.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,34 @@ class SimulatorTest : public ::testing::Test {
             if (b >= 0 || cusim::Clock::now() >= end) return b;
             port.waitReadable(1ms);
         }
+    }
+
+    // Sends the characters of `text`, each of which must be acknowledged.
+    void send(const std::string& text) {
+        for (const char c : text) ASSERT_EQ(exchange(static_cast<uint8_t>(c)), cusim::ACK) << c;
+    }
+    // Pulls a reply of `length` characters and closes it with one more ACK.
+    std::string pull(std::size_t length) {
+        std::string reply;
+        for (std::size_t i = 0; i < length; ++i) {
+            const int b = exchange(cusim::ACK);
+            if (b < 0) break;
+            reply.push_back(static_cast<char>(b));
+        }
+        EXPECT_EQ(exchange(cusim::ACK, 50ms), -1);
+        return reply;
+    }
+    std::string readState() {
+        EXPECT_EQ(exchange(')'), cusim::ACK);
+        return pull(27);
+    }
+    // One status exchange without events: the signal and the power level.
+    std::pair<int, int> status() {
+        EXPECT_EQ(exchange('*'), '*');
+        const int signal = next() - 0x60;
+        const int power = exchange(cusim::ACK) - 0x60;
+        EXPECT_EQ(exchange(cusim::CAN), cusim::ACK);
+        return {signal, power};
     }
 
     std::unique_ptr<cusim::CuSimulator> sim;
@@ -86,4 +116,54 @@ TEST_F(SimulatorTest, LineEmulationTakesTenBitsPerCharacterEachWay) {
     // A lower bound only: two characters of 10 bits at 2400 baud (the figures against
     // the line time are the benchmark's business).
     EXPECT_GE(cusim::Clock::now() - start, std::chrono::microseconds(2 * 10 * 1000000 / 2400));
+}
+
+TEST_F(SimulatorTest, OnlyAcknowledgedCharactersChangeTheUnit) {
+    // The "4" of the volume is refused once and sent again: the unit takes 42, not 442.
+    sim->scriptAnswer(2, cusim::Answer::Nak());
+    EXPECT_EQ(exchange('y'), cusim::ACK);
+    EXPECT_EQ(exchange('4'), cusim::NAK);
+    send("42\r:070500\r");
+    EXPECT_EQ(readState(), "*Y07050014200004F221500000>");
+    const cusim::UnitModel m = sim->model();
+    EXPECT_EQ(m.volumeAtt, 42);
+    EXPECT_EQ(m.rxFreqHz, 7050000);
+    EXPECT_TRUE(m.refusedCommands.empty());
+}
+
+TEST_F(SimulatorTest, AnExplicitStateReplyWinsOverTheSettings) {
+    const std::string explicitReply = "*Y070000070000097221500000>";
+    sim->update([&](cusim::UnitModel& m) { m.stateReply = explicitReply; });
+    send("y42\r");
+    EXPECT_EQ(readState(), explicitReply);
+    sim->update([](cusim::UnitModel& m) { m.stateReply.reset(); });
+    EXPECT_EQ(readState(), "*Y14200014200004F221500000>");
+}
+
+TEST_F(SimulatorTest, ClosingOrOpeningTheLinkDropsTheHalfKeyedCommand) {
+    send("y4");
+    EXPECT_EQ(exchange(cusim::DLE), cusim::ACK);
+    send("y4");
+    send("\x01\x02\x18\r\r\r");  // the opening's CRs do not close the volume
+    send("X");
+    EXPECT_EQ(sim->model().volumeAtt, 80);
+    EXPECT_EQ(sim->model().commandLog, std::vector<std::string>{"X"});
+}
+
+TEST_F(SimulatorTest, StatusLevelsFollowTheRxFrequencyAndTransmitting) {
+    sim->update([](cusim::UnitModel& m) {
+        m.profile.floor = 1;
+        m.profile.peaks = {{7050000, 18, 3000}};
+    });
+    EXPECT_EQ(status(), std::make_pair(1, 0));
+    send(":070500\r");
+    EXPECT_EQ(status(), std::make_pair(18, 0));
+    send("w2\r>");  // 7051 kHz: a third of the way down the peak
+    EXPECT_EQ(status(), std::make_pair(12, 0));
+    send("\"");
+    EXPECT_EQ(status(), std::make_pair(12, 18));
+    send("S");
+    EXPECT_EQ(status(), std::make_pair(12, 6));
+    send("#");
+    EXPECT_EQ(status(), std::make_pair(12, 0));
 }

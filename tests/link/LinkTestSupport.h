@@ -31,7 +31,7 @@ class TestLinkHost : public LinkHost {
     int runGuiCount = 0;
     int enableLogCount = 0;
     std::function<void()> onRunGUI;  // runs inside every RunGUI pass
-    CuLink* link = nullptr;          // the link BONOFFClick power-cycles
+    CuLink* link = nullptr;          // the link the power cycle acts on
     struct PowerStep {
         bool on;          // true: powered on; false: powered off
         bool closeLink;   // the argument of the power-off
@@ -54,16 +54,21 @@ class TestLinkHost : public LinkHost {
     }
     // The least power cycle the reconnection needs: close the port, or reopen it and
     // open the link.
-    void BONOFFClick(bool closeLink) override {
+    void PowerOff(bool closeLink) override {
         if (!link) return;
-        if (link->PortOpen()) {
-            if (closeLink) link->CloseRemote();
-            link->ClosePort();
-            powerSteps.push_back({false, closeLink, false});
-        } else {
-            const bool opened = link->OpenPort() && link->SetLine() && link->OpenRemote();
-            powerSteps.push_back({true, false, opened});
-        }
+        if (closeLink) link->CloseRemote();
+        link->ClosePort();
+        powerSteps.push_back({false, closeLink, false});
+    }
+    void PowerOn() override {
+        if (!link) return;
+        const bool opened = link->OpenPort() && link->SetLine() && link->OpenRemote();
+        powerSteps.push_back({true, false, opened});
+    }
+    int linesLost = 0;
+    void SerialLineLost() override {
+        ++linesLost;
+        if (link && link->PortOpen()) link->ClosePort();
     }
 };
 

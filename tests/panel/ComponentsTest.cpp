@@ -127,7 +127,8 @@ TEST(SupplyKey, CaptionClickRunsThePowerOperationOnce) {
     const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
     startup::CreateUserFolders(folders);
     WriteSettingsFile(folders, settings);
-    TTRP w(folders, dialogs, QStringLiteral("v1"));
+    RadioProgram program(folders, dialogs);
+    TTRP w(program, folders, dialogs, QStringLiteral("v1"));
     w.show();
     QTest::mousePress(w.BONOFF->LCaption(), Qt::LeftButton);
     EXPECT_TRUE(w.BONOFF->BevelLowered());

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimeZone>
 #include <climits>
+#include <cstdlib>
+#include <string>
 
 #include "DisplayFormat.h"
 #include "PanelFixture.h"
@@ -127,9 +129,90 @@ TEST_F(Displays, PutAndGetTexts) {
     EXPECT_EQ(w->GetTXString(), QStringLiteral("7050.0"));
 }
 
+// A place as the display shows it (the box paints the background).
+QImage PlaceImage(const TDigitText* place) {
+    return place->parentWidget()->grab(place->geometry()).toImage();
+}
+
+// A pixel in the lit colour or close to it (an unlit segment is a faint shade).
+bool IsLit(const QColor& c, const QColor& lit) {
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 40; };
+    return near(c.red(), lit.red()) && near(c.green(), lit.green()) && near(c.blue(), lit.blue());
+}
+
+// The lit pixels of a place; bounds receives their bounding box.
+int LitPixels(const TDigitText* place, const QColor& lit, QRect* bounds = nullptr) {
+    const QImage image = PlaceImage(place);
+    int count = 0;
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsLit(image.pixelColor(x, y), lit)) {
+                ++count;
+                box |= QRect(x, y, 1, 1);
+            }
+    if (bounds) *bounds = box;
+    return count;
+}
+
+// The thickness in lit pixels of the upper left segment of a place showing "0".
+int SegmentThickness(const TDigitText* zero, const QColor& lit) {
+    const QImage image = PlaceImage(zero);
+    const int y = image.height() * 35 / 100;
+    int run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        if (IsLit(image.pixelColor(x, y), lit))
+            ++run;
+        else if (run > 0)
+            break;
+    }
+    return run;
+}
+
+TEST_F(Displays, TheDecimalPointIsLitInsideItsPlaceAtEverySize) {
+    w->show();
+    QCoreApplication::processEvents();
+    PowerOnWithoutPort();
+    w->trx().CurState.TuneStep = 100;
+    const struct {
+        QSize client;
+        int magnification;
+    } sizes[] = {
+        {{591, 480}, 100}, {{465, 378}, 100}, {{1182, 960}, 100}, {{900, 420}, 100}, {{591, 480}, 200},
+    };
+    for (const auto& size : sizes) {
+        w->Config().FontMagnification = size.magnification;
+        ResizeClient(*w, size.client.width(), size.client.height());
+        w->DispRXf(false);
+        w->DispTXf(false);
+        ASSERT_EQ(w->GetRXString(), QStringLiteral("14200.0"));
+        ASSERT_EQ(w->GetTXString(), QStringLiteral("14200.0"));
+        const QColor lit = w->LedLitColor;
+        for (const auto* digits : {&w->RXDigits, &w->TXDigits}) {
+            const TDigitText* point = (*digits)[5];
+            const int t = SegmentThickness((*digits)[4], lit);
+            ASSERT_GE(t, 2) << "a lit segment of the 0 before the point";
+            QRect bounds;
+            const int pixels = LitPixels(point, lit, &bounds);
+            const std::string where =
+                std::to_string(size.client.width()) + "x" + std::to_string(size.client.height()) + " " +
+                std::to_string(size.magnification) + "% " + point->objectName().toStdString();
+            EXPECT_GE(pixels, t * t) << where << ": about a segment's thickness squared, fully lit";
+            EXPECT_GE(std::min(bounds.width(), bounds.height()), t) << where << ": as thick as a segment";
+            EXPECT_LE(std::max(bounds.width(), bounds.height()), 3 * t) << where << ": a point, not a bar";
+            EXPECT_GT(bounds.left(), 0) << where << ": not cut off by its place";
+            EXPECT_LT(bounds.right(), point->width() - 1) << where;
+            EXPECT_LT(bounds.bottom(), point->height() - 1) << where;
+            EXPECT_GT(bounds.top(), point->height() / 2) << where << ": at the foot of the place";
+            EXPECT_EQ(LitPixels((*digits)[6], lit), LitPixels((*digits)[4], lit))
+                << where << ": the point does not reach into the next place";
+        }
+    }
+}
+
 TEST_F(Displays, MetersAndStatusEvents) {
-    w->SMeterLevel = 16;
-    w->PMeterLevel = 7;
+    w->Ops().SMeterLevel = 16;
+    w->Ops().PMeterLevel = 7;
     w->SMTimer();
     for (int i = 1; i <= 20; ++i) {
         EXPECT_EQ(w->SMShapes[i]->isHidden(), i > 16) << i;
@@ -139,19 +222,19 @@ TEST_F(Displays, MetersAndStatusEvents) {
     EXPECT_EQ(w->PMLabel->text(), QStringLiteral("7 of 20 (35%)"));
     EXPECT_TRUE(w->LogLines().isEmpty()) << "no events, no lines";
 
-    w->SMeterLevel = 99;  // out of range: all bars, no fault
-    w->StatusEvents = QStringLiteral("xqz");
+    w->Ops().SMeterLevel = 99;  // out of range: all bars, no fault
+    w->Ops().StatusEvents = QStringLiteral("xqz");
     w->SMTimer();
     EXPECT_FALSE(w->SMShapes[20]->isHidden());
     EXPECT_EQ(w->LogLines(), QStringList({QStringLiteral("SWR > 4."), QStringLiteral("Power reduced.")}));
-    EXPECT_TRUE(w->HighSWR);
-    EXPECT_TRUE(w->PowerReduced);
-    EXPECT_TRUE(w->StatusEvents.isEmpty());
+    EXPECT_TRUE(w->Ops().HighSWR);
+    EXPECT_TRUE(w->Ops().PowerReduced);
+    EXPECT_TRUE(w->Ops().StatusEvents.isEmpty());
 
-    w->StatusEvents = QStringLiteral("w>uvy");
+    w->Ops().StatusEvents = QStringLiteral("w>uvy");
     w->SMTimer();
-    EXPECT_FALSE(w->HighSWR);
-    EXPECT_FALSE(w->PowerReduced);
+    EXPECT_FALSE(w->Ops().HighSWR);
+    EXPECT_FALSE(w->Ops().PowerReduced);
     EXPECT_EQ(w->LogLines().mid(2),
               QStringList({QStringLiteral("SWR < 4."), QStringLiteral("Status: got >"),
                            QStringLiteral("ATU8000 tuning successful."),
@@ -211,6 +294,46 @@ TEST_F(Displays, MessageLog) {
     EXPECT_TRUE(w->LogLines().isEmpty());
     w->AddMessage(QStringLiteral("after"));
     EXPECT_EQ(w->LogLines(), QStringList({QStringLiteral("after")}));
+}
+
+TEST_F(Displays, MessageLogKeepsTheNewestLinesAndItsLineNumbers) {
+    const int cap = TMessageLog::MaxLines;
+    w->AddMessage(QStringLiteral("before the clear"));
+    w->MSGDblClick();
+    for (int i = 0; i < cap - 2; ++i) w->AddMessage(QStringLiteral("line %1").arg(i));
+    const int wait = w->AppendLogLines(QStringLiteral("Please wait"));
+    EXPECT_EQ(wait, cap - 2);
+    w->AppendToLogLine(wait, QStringLiteral("."));
+    EXPECT_EQ(w->LogLines().size(), cap - 1);
+
+    // One message of 300 lines goes 299 lines past the limit: the oldest 299 go.
+    QStringList more;
+    for (int i = 0; i < 300; ++i) more << QStringLiteral("more %1").arg(i);
+    const int last = w->AppendLogLines(more.join(QLatin1Char('\n')));
+    EXPECT_EQ(last, cap - 1 + 300 - 1) << "lines keep counting past the limit";
+    w->AppendToLogLine(wait, QStringLiteral("."));
+    QStringList lines = w->LogLines();
+    ASSERT_EQ(lines.size(), cap);
+    EXPECT_EQ(lines.front(), QStringLiteral("line 299"));
+    EXPECT_EQ(lines.at(cap - 2 - 299), QStringLiteral("Please wait..")) << "the dot found its line";
+    EXPECT_EQ(lines.back(), QStringLiteral("more 299"));
+
+    // The last line returned keeps its dots while the lines before it are dropped.
+    w->AddMessage(QStringLiteral("after"));
+    w->AppendToLogLine(last, QStringLiteral("."));
+    lines = w->LogLines();
+    EXPECT_EQ(lines.front(), QStringLiteral("line 300"));
+    EXPECT_EQ(lines.at(cap - 2), QStringLiteral("more 299."));
+    EXPECT_EQ(lines.back(), QStringLiteral("after"));
+
+    // Once its line has been dropped, a dot goes nowhere.
+    for (int i = 0; i < cap; ++i) w->AddMessage(QStringLiteral("flood %1").arg(i));
+    w->AppendToLogLine(wait, QStringLiteral("!"));
+    lines = w->LogLines();
+    ASSERT_EQ(lines.size(), cap);
+    EXPECT_EQ(lines.front(), QStringLiteral("flood 0"));
+    EXPECT_EQ(lines.back(), QStringLiteral("flood %1").arg(cap - 1));
+    EXPECT_FALSE(lines.join(QString()).contains(QLatin1Char('!')));
 }
 
 }  // namespace

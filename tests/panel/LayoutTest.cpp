@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 
 #include "PanelFixture.h"
 #include "PanelLayout.h"
@@ -103,11 +104,7 @@ class WindowLayout : public PanelTest {
         w->show();
         QCoreApplication::processEvents();
     }
-    void resizeClient(int width, int height) {
-        w->resize(width, height + (w->height() - w->ClientSize().height()));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(w->ClientSize(), QSize(width, height));
-    }
+    void resizeClient(int width, int height) { ResizeClient(*w, width, height); }
     static int fontOf(const QWidget* wdg) { return wdg->font().pixelSize(); }
     int keyFont() const { return fontOf(w->BUSB->LCaption()); }
     int digitFont() const { return fontOf(w->RXDigits[0]); }
@@ -187,6 +184,34 @@ TEST_F(WindowLayout, ResizeKeepsTheBFOEntryNarrowAndRedisplaysOnlyFrequencies) {
     EXPECT_EQ(w->GetRXString(), QStringLiteral("x")) << "a channel is not redisplayed";
 }
 
+TEST_F(WindowLayout, AResizeRunsNoPendingEvents) {
+    PowerOnWithoutPort();
+    resizeClient(Design.width(), Design.height());
+    const QRect usb = w->BUSB->geometry();
+    w->PutRXString(QStringLiteral("x"));
+    w->PutTXString(QStringLiteral("y"));
+    bool timerRan = false;
+    QTimer::singleShot(0, w.get(), [&timerRan] { timerRan = true; });
+    bool postedRan = false;
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [&postedRan] { postedRan = true; }, Qt::QueuedConnection);
+
+    // A resize of the client area delivers its resize event at once, and the layout
+    // runs inside it, redisplaying the frequencies.
+    w->centralWidget()->resize(700, 500);
+    ASSERT_EQ(w->ClientSize(), QSize(700, 500));
+    EXPECT_EQ(w->BUSB->geometry(), layout::ScaleBounds(usb, {700, 500}, Design));
+    EXPECT_EQ(w->GetRXString(), QStringLiteral("14200.0")) << "the layout ran and redisplayed";
+    EXPECT_EQ(w->GetTXString(), QStringLiteral("14200.0"));
+    EXPECT_FALSE(timerRan) << "a timer ran inside the resize";
+    EXPECT_FALSE(postedRan) << "a posted event ran inside the resize";
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(postedRan);
+}
+
 TEST(WindowPlacement, SavedGeometryIsLimitedToTheScreen) {
     TestHome home;
     RecordingDialogs dialogs;
@@ -198,7 +223,8 @@ TEST(WindowPlacement, SavedGeometryIsLimitedToTheScreen) {
     const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
     startup::CreateUserFolders(folders);
     WriteSettingsFile(folders, settings);
-    TTRP w(folders, dialogs, QStringLiteral("v1"));
+    RadioProgram program(folders, dialogs);
+    TTRP w(program, folders, dialogs, QStringLiteral("v1"));
     w.show();
     QCoreApplication::processEvents();
     const QSize screen = w.screen()->geometry().size();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
@@ -102,6 +103,14 @@ inline void CountSaves(TTRP& w, int& saves) {
     };
 }
 
+// Resizes a shown window so that its client area is width x height, and lets the
+// resize arrive.
+inline void ResizeClient(TTRP& w, int width, int height) {
+    w.resize(width, height + (w.height() - w.ClientSize().height()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.ClientSize(), QSize(width, height));
+}
+
 class PanelTest : public ::testing::Test {
   protected:
     void SetUp() override { Make(DefaultSettings()); }
@@ -114,7 +123,8 @@ class PanelTest : public ::testing::Test {
         startup::CreateUserFolders(folders);
         QFile::remove(folders.ConfigDir + QLatin1String(ConfigFile::ConfigFileName));
         if (settings) WriteSettingsFile(folders, *settings);
-        w = std::make_unique<TTRP>(folders, dialogs, QStringLiteral("v1.23 build 45"));
+        program = std::make_unique<RadioProgram>(folders, dialogs);
+        w = std::make_unique<TTRP>(*program, folders, dialogs, QStringLiteral("v1.23 build 45"));
         w->ExitHook = [this](int status) { exits.push_back(status); };
         CountSaves(*w, saves);
     }
@@ -135,6 +145,7 @@ class PanelTest : public ::testing::Test {
     TestHome home;
     RecordingDialogs dialogs;
     UserFolders folders;
+    std::unique_ptr<RadioProgram> program;
     std::unique_ptr<TTRP> w;
     std::vector<int> exits;
     int saves = 0;

@@ -220,9 +220,9 @@ TEST_F(Lights, AreKeptForChannelsUnknownCodesAndTheAGCWhileTransmitting) {
 TEST_F(Lights, StatusLampsAndMeters) {
     w->MenuItem(QStringLiteral("MStatus"))->trigger();
     ASSERT_TRUE(w->Config().radio.MStatus);
-    w->HighSWR = true;
-    w->PowerReduced = true;
-    w->RemoteClients = 2;
+    w->Ops().HighSWR = true;
+    w->Ops().PowerReduced = true;
+    w->Ops().RemoteClients = 2;
     w->UpdatePanel();
     EXPECT_FALSE(w->SMGroupBox->isHidden());
     EXPECT_FALSE(w->SPLOW->isHidden());
@@ -233,8 +233,8 @@ TEST_F(Lights, StatusLampsAndMeters) {
     EXPECT_TRUE(lampLit(w->TSHConnected));
 
     w->MenuItem(QStringLiteral("MStatus"))->trigger();
-    w->HighSWR = w->PowerReduced = false;
-    w->RemoteClients = 0;
+    w->Ops().HighSWR = w->Ops().PowerReduced = false;
+    w->Ops().RemoteClients = 0;
     w->UpdatePanel();
     EXPECT_TRUE(w->SPLOW->isHidden() && w->SMGroupBox->isHidden());
     EXPECT_FALSE(w->TStatus->isActive());

@@ -219,7 +219,7 @@ TEST(StartUp, PowerOffLookAndCaption) {
         EXPECT_EQ(std::find(w.Keys.begin(), w.Keys.end(), spare), w.Keys.end());
         EXPECT_FALSE(spare->isVisible());
     }
-    EXPECT_EQ(w.ScanStop, 75);
+    EXPECT_EQ(w.Ops().ScanStop, 75);
     EXPECT_TRUE(dialogs.messages.empty());
     for (const char* name :
          {"BUSB", "BENTER", "BONOFF", "SCUR", "SMShape1", "SMShape20", "PMShape20", "RXFreq10H", "TXFreqDOT",
@@ -311,6 +311,7 @@ TEST_F(PanelTest, ExitConfirmedSavesWhatWasLoadedAndEndsWithStatusZero) {
     w->Files().LastStateLoaded = true;
     w->trx().SetDefaultState();
     w->MenuItem(QStringLiteral("MStatus"))->setChecked(true);  // as a power-on and the item would leave it
+    w->Config().radio.MStatus = true;
     w->TStatus->start();
     w->MExitClick();
     EXPECT_EQ(exits, (std::vector<int>{0, 0}));

@@ -135,7 +135,7 @@ class Power : public PanelTest {
         EXPECT_FALSE(w->trx().link().PortOpen());
         EXPECT_EQ(w->trx().KeyState, ksOff);
         EXPECT_FALSE(w->MSG->isEnabled());
-        EXPECT_FALSE(w->FLSP_RCMD->isActive());
+        EXPECT_FALSE(w->Power().FLSP_RCMD.isActive());
         EXPECT_FALSE(w->MenuItem(QStringLiteral("MCU920"))->isEnabled());
         EXPECT_FALSE(w->MenuItem(QStringLiteral("MOTFUN"))->isEnabled());
         EXPECT_EQ(w->BONOFF->Caption(), QStringLiteral("SUPPLY\nON/OFF(OFF)"));
@@ -174,7 +174,7 @@ TEST_F(Power, FirstPowerOnRestoresTheDefaultState) {
     EXPECT_EQ(w->BONOFF->Caption(), QStringLiteral("SUPPLY\nON/OFF (ON)"));
     EXPECT_EQ(w->BONOFF->Color(), layout::FromBgr(0x00FF00));
     EXPECT_TRUE(w->MSG->isEnabled());
-    EXPECT_TRUE(w->FLSP_RCMD->isActive());
+    EXPECT_TRUE(w->Power().FLSP_RCMD.isActive());
     EXPECT_TRUE(w->MenuItem(QStringLiteral("MCU920"))->isEnabled());
     EXPECT_TRUE(w->MenuItem(QStringLiteral("MOTFUN"))->isEnabled());
     EXPECT_TRUE(w->Files().LastStateLoaded);
@@ -504,7 +504,7 @@ TEST_F(Power, RemoteServerListensWhileOnAndIsDroppedAtPowerOff) {
     settings.TCPServerPort = 4600;
     Remake();
     FakeServer server;
-    w->TRPServer = &server;
+    w->Power().TRPServer = &server;
 
     powerOn();
     ASSERT_EQ(server.listens.size(), 1u);

@@ -55,7 +55,8 @@ TEST_F(TryIt, ScriptSettingsPowerOnAgainstTheSimulatorProgram) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(port).isSymLink(); }, 5000)) << "the link name";
 
     RecordingDialogs dialogs;
-    TTRP w(folders, dialogs, QStringLiteral("v1.23 build 45"));
+    RadioProgram program(folders, dialogs);
+    TTRP w(program, folders, dialogs, QStringLiteral("v1.23 build 45"));
     std::vector<int> exits;
     w.ExitHook = [&exits](int status) { exits.push_back(status); };
     EXPECT_TRUE(dialogs.messages.empty()) << "the settings read without a complaint";

@@ -11,7 +11,7 @@ namespace {
 
 struct SetterCase {
     const char* name;
-    bool (Transceiver::*setter)();
+    SendResult (Transceiver::*setter)();
     int32_t rxFreq;
     int32_t txFreq;
     const char* rxModeCmd;
@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Setters, SetterTest, ::testing::ValuesIn(setterCases),
 TEST(ArgumentTexts, FrequencyAndBFO) {
     EXPECT_EQ(FrequencyArgument(14200000), "142000\r");
     EXPECT_EQ(FrequencyArgument(10000), "000100\r");
-    EXPECT_EQ(FrequencyArgument(INT32_MAX), "21474836\r");
+    EXPECT_EQ(FrequencyArgument(INT32_MAX), "") << "more than six digits is no frequency of the unit";
+    EXPECT_EQ(FrequencyArgument(99999999), "999999\r");
     EXPECT_EQ(FrequencyArgument(0), "");
     const std::pair<int32_t, const char*> bfo[] = {{800, "+08\r"},
                                                    {-1500, "-15\r"},

@@ -2,6 +2,7 @@
 // the corrections it makes to CurState, channel states, the 10 Hz steps, and what a
 // failed send or a dropped link does in the middle of it.
 
+#include <QTest>
 #include <chrono>
 
 #include "CuCommands.h"
@@ -45,7 +46,14 @@ const RestoreCase restoreCases[] = {
     {"TXChannel", [](TRadioState& s, RadioOptions&) { s.TXFreq = -5; }, "<;5\r",
      [](const TRadioState& s) { EXPECT_EQ(s.RXFreq, 14200000); }, ksChanMode, channelLog},
     // The channel number of the most negative value read from a file still fits.
-    {"LowestChannel", [](TRadioState& s, RadioOptions&) { s.RXFreq = INT32_MIN; }, "<:2147483648\r",
+    // A channel number the unit does not have is never sent.
+    {"LowestChannel",
+     [](TRadioState& s, RadioOptions&) { s.RXFreq = INT32_MIN; },
+     "",
+     [](const TRadioState&) {},
+     ksChanMode,
+     {QStringLiteral("Restoring state."), QStringLiteral("Command failed.")}},
+    {"HighestChannel", [](TRadioState& s, RadioOptions&) { s.RXFreq = -899; }, "<:899\r",
      [](const TRadioState&) {}, ksChanMode, channelLog},
     // RX 0 is no channel here but no frequency either: nothing is sent for it.
     {"RXZero",
@@ -104,6 +112,8 @@ const RestoreCase restoreCases[] = {
      // No rate command for a step of 250 Hz.
      {QStringLiteral("Restoring state."), QStringLiteral("Command failed."), QStringLiteral("Done.")}},
     // Extreme values from a file: negative divisions and magnitudes without overflow.
+    // Values out of the unit's ranges (from a file) are brought into them, so that no
+    // malformed argument goes out; the state keeps the corrected values.
     {"ExtremeValues",
      [](TRadioState& s, RadioOptions&) {
          s.BFOFreq = INT32_MIN;
@@ -111,8 +121,26 @@ const RestoreCase restoreCases[] = {
          s.VolumeAtt = INT32_MIN;
          s.Dimmer = -1;
      },
-     refFreq + "242\r-2\rw2\rx-21474836\rXCLy-2147483648\r" + refSwitches + "Wz5\r",
-     [](const TRadioState& s) { EXPECT_EQ(s.Dimmer, 5); }},
+     refFreq + "242\r1\rw2\rx-99\rXCLy0\r" + refSwitches + "Wz5\r",
+     [](const TRadioState& s) {
+         EXPECT_EQ(s.Dimmer, 5);
+         EXPECT_EQ(s.VolumeAtt, 0);
+         EXPECT_EQ(s.BFOFreq, -9900);
+         EXPECT_EQ(s.ProgStep, 100);
+     }},
+    {"ValuesAboveTheRanges",
+     [](TRadioState& s, RadioOptions&) {
+         s.RXFreq = s.TXFreq = INT32_MAX;
+         s.BFOFreq = INT32_MAX;
+         s.ProgStep = INT32_MAX;
+         s.VolumeAtt = -1;
+     },
+     ":;299999\r242\r999\rw2\rx+99\rXCLy0\r" + refSwitches + "Wz5\r",
+     [](const TRadioState& s) {
+         EXPECT_EQ(s.RXFreq, 29999900);
+         EXPECT_EQ(s.TXFreq, 29999900);
+         EXPECT_EQ(s.VolumeAtt, 0);
+     }},
     {"KeyModesSplitAndSwitches",
      [](TRadioState& s, RadioOptions&) {
          s.RXMode = mode500;
@@ -228,20 +256,32 @@ TEST_F(TransceiverTest, RestoreGoesOnAfterADropInTheMiddle) {
     EXPECT_FALSE(tr.link().CmdBusy);
 }
 
-// The restore starts only when the exchange holding the link has finished.
-TEST_F(TransceiverTest, RestoreWaitsWhileCmdBusy) {
+// The restore starts only when the operation holding the link has let go. It does not
+// wait for that on the stack (the holder may be lower on this very stack): it returns
+// and starts from the event loop once CmdBusy is clear.
+TEST_F(TransceiverTest, RestoreWhileCmdBusyStartsOnceItClears) {
     tr.CurState = referenceState();
     tr.link().CmdBusy = true;
-    std::size_t sentWhileBusy = 1;
-    host.onRunGUI = [&] {
-        if (host.runGuiCount == 5 && tr.link().CmdBusy) {
-            sentWhileBusy = sim.receivedCount();
-            tr.link().CmdBusy = false;
-        }
-    };
     tr.RestoreState();
-    EXPECT_EQ(sentWhileBusy, 0u);
+    EXPECT_EQ(sim.receivedCount(), 0u) << "nothing is sent while another holds the link";
+    QTest::qWait(3 * int(Transceiver::BusyRetryInterval.count()));
+    EXPECT_EQ(sim.receivedCount(), 0u);
+    tr.link().CmdBusy = false;
+    for (int i = 0; i < 100 && sim.receivedCount() < reference.size(); ++i) QTest::qWait(20);
     EXPECT_EQ(received(), printable(reference));
+    EXPECT_EQ(host.log.filter(QStringLiteral("Done.")).size(), 1);
+}
+
+// A restore put off while the radio goes off (or is cycled) is dropped.
+TEST_F(TransceiverTest, RestorePutOffIsDroppedWhenThePowerChanges) {
+    tr.CurState = referenceState();
+    tr.link().CmdBusy = true;
+    tr.RestoreState();
+    tr.link().ClosePort();
+    tr.link().CmdBusy = false;
+    QTest::qWait(4 * int(Transceiver::BusyRetryInterval.count()));
+    EXPECT_EQ(sim.receivedCount(), 0u);
+    EXPECT_EQ(host.log.filter(QStringLiteral("Done.")).size(), 0);
 }
 
 TEST_F(TransceiverTest, RestoreCurrentStateMenu) {

@@ -12,13 +12,14 @@
 
 #include "CuSimulator.h"
 #include "LinkTestSupport.h"
+#include "PanelActions.h"
 #include "PanelView.h"
 #include "Transceiver.h"
 
 // Records every call by name (with its argument). The WIDE and INTERMEDIATE actions
 // behave as the keys do: only in ksNormal with CmdBusy clear and an RX mode that has
 // the filter; they send the filter holding CmdBusy and set Filter on success.
-class RecordingPanel : public PanelView {
+class RecordingPanel : public PanelView, public PanelActions {
   public:
     std::vector<std::string> calls;
     Transceiver* tr = nullptr;
@@ -77,10 +78,9 @@ class RecordingPanel : public PanelView {
 class PowerCycleHost : public TestLinkHost {
   public:
     std::function<void()> onPowerOn;
-    void BONOFFClick(bool closeLink) override {
-        const bool wasOpen = link && link->PortOpen();
-        TestLinkHost::BONOFFClick(closeLink);
-        if (!wasOpen && onPowerOn) onPowerOn();
+    void PowerOn() override {
+        TestLinkHost::PowerOn();
+        if (onPowerOn) onPowerOn();
     }
 };
 
@@ -111,5 +111,5 @@ class TransceiverTest : public ::testing::Test {
     RadioOptions options;
     PowerCycleHost host;
     RecordingPanel panel;
-    Transceiver tr{host, panel, options};
+    Transceiver tr{host, panel, panel, options};
 };

@@ -22,7 +22,7 @@ class ScanFileTest : public ScanTest {
     // A short scan of 7.000 to 7.002 MHz in 1 kHz steps (AM, wide, speaker off) that
     // measures the levels 5 and 13.
     void twoPointScan() {
-        radio.SetProfile([](int64_t hz) { return hz == 7000000 ? 5 : 13; });
+        setProfile({0, {{7000000, 5, 1}, {7001000, 13, 1}}});
         setRange(7000000, 7002000, 1000);
         scan.BSTARTScaNClick();
         ASSERT_EQ(scan.Points().size(), 2u);

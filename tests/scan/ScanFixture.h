@@ -2,17 +2,19 @@
 // A BandScan over the program's scan radio on the slave side of the CU 8000 simulator.
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "ScanTestSupport.h"
 #include "TransceiverTestSupport.h"
 
 // A BandScan over the program's scan radio (the transceiver on the simulator's pty, the
-// status pieces as values), with the profile of LevelPerKilohertz.
+// status pieces as values); the unit's signal level follows TestBand().
 class ScanTest : public TransceiverTest {
   protected:
     void SetUp() override {
         TransceiverTest::SetUp();
         ASSERT_TRUE(folder.isValid());
+        setProfile(TestBand());
         scan.Now = [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7, 30)); };
         QObject::connect(&scan, &BandScan::CaptionChanged, [this] { captions.append(scan.StartCaption()); });
     }
@@ -24,6 +26,15 @@ class ScanTest : public TransceiverTest {
     }
     // The bytes of one point: a status exchange without events, then TUNE up.
     static std::string pointBytes() { return "*\x06\x18>"; }
+    void setProfile(const cusim::SignalProfile& profile) {
+        sim.update([profile](cusim::UnitModel& m) { m.profile = profile; });
+    }
+    int levelAt(int hz) const { return sim.model().profile.levelAt(hz); }
+    // Status exchanges the unit was asked for.
+    std::size_t exchanges() const {
+        const std::string bytes = sim.received();
+        return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '*'));
+    }
     static std::string repeat(const std::string& s, int n) {
         std::string out;
         for (int i = 0; i < n; ++i) out += s;
@@ -33,8 +44,7 @@ class ScanTest : public TransceiverTest {
 
     QTemporaryDir folder;
     TestStatusControls status;
-    TransceiverScanRadio programRadio{tr, status};
-    ProfileRadio radio{programRadio, sim, LevelPerKilohertz};
+    TransceiverScanRadio radio{tr, status};
     ScanDialogs dialogs;
     BandScan scan{radio, dialogs, folder.path()};
     QStringList captions;

@@ -151,9 +151,9 @@ TEST_F(ScanTest, AShortScanMeasuresEveryPointAndRestoresTheStateAtClose) {
     ASSERT_EQ(scan.Points().size(), 11u);
     for (int k = 0; k < 11; ++k) {
         EXPECT_NEAR(scan.Points()[k].MHz, 14.0 + k * 0.001, 1e-9) << k;
-        EXPECT_EQ(scan.Points()[k].Level, LevelPerKilohertz(14000000 + k * 1000)) << k;
+        EXPECT_EQ(scan.Points()[k].Level, levelAt(14000000 + k * 1000)) << k;
     }
-    EXPECT_EQ(radio.exchanges, 11);
+    EXPECT_EQ(exchanges(), 11u);
     const std::string setup = "w2\rZBl:140000\r";
     EXPECT_EQ(received(), printable(setup + repeat(pointBytes(), 11)));
 
@@ -193,7 +193,7 @@ TEST_P(PointCountTest, TheSinglePrecisionStopDecidesTheLastPoint) {
     EXPECT_NEAR(scan.Points().back().MHz, c.last, 1e-9);
     const std::string bytes = sim.received();
     EXPECT_EQ(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '>')), c.points);
-    EXPECT_EQ(TunedFrequency(bytes), c.start + static_cast<int64_t>(c.points) * c.step);
+    EXPECT_EQ(sim.model().rxFreqHz, c.start + static_cast<int64_t>(c.points) * c.step);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PointCountTest,
@@ -223,7 +223,7 @@ TEST_F(ScanTest, AStatusTimeOutSwitchesReadingOffAndTheScanGoesOnWithTheLastLeve
     scan.BSTARTScaNClick();
     // 14.000 to 14.003 MHz: the single-precision stop value 14.0039997 is below the sum.
     ASSERT_EQ(scan.Points().size(), 4u);
-    const double second = LevelPerKilohertz(14001000);
+    const double second = levelAt(14001000);
     for (std::size_t k = 2; k < 4; ++k) EXPECT_EQ(scan.Points()[k].Level, second) << k;
     EXPECT_EQ(host.log.count(QStringLiteral("No reply, status reading disabled.")), 1);
     EXPECT_FALSE(status.checked);
@@ -234,10 +234,17 @@ TEST_F(ScanTest, AStatusTimeOutSwitchesReadingOffAndTheScanGoesOnWithTheLastLeve
 
 TEST_F(ScanTest, APowerChangeDuringTheScanEndsItSilently) {
     setRange(14000000, 14010000, 1000);
+    bool powerCycled = false;
     host.onRunGUI = [&] {
-        if (scan.Points().size() == 2) ++status.generation;  // powered off and on again
+        if (scan.Points().size() != 2 || powerCycled) return;
+        // Powered off and on again from the events of the second point.
+        powerCycled = true;
+        tr.link().ClosePort();
+        ASSERT_TRUE(tr.link().OpenPort());
+        ASSERT_TRUE(tr.link().SetLine());
     };
     scan.BSTARTScaNClick();
+    EXPECT_TRUE(powerCycled);
     EXPECT_EQ(scan.Points().size(), 2u);
     EXPECT_EQ(received(), printable("w2\rZBl:140000\r" + repeat(pointBytes(), 2)));
     EXPECT_TRUE(dialogs.messages.isEmpty());

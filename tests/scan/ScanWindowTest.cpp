@@ -26,26 +26,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Three stations: peaks of level 18, 12 and 15 at 14.008, 14.017 and 14.024 MHz on a
-// noise floor of 2.
-int Stations(int64_t hz) {
-    double level = 2;
-    for (const auto& [centre, height] : {std::pair{14008000.0, 16.0}, {14017000.0, 10.0}, {14024000.0, 13.0}})
-        level += height * std::exp(-std::pow((static_cast<double>(hz) - centre) / 1500.0, 2));
-    return std::min(20, static_cast<int>(std::lround(level)));
+// Three stations on a floor of 2: levels 18, 12 and 15 at 14.008, 14.017 and 14.024 MHz.
+cusim::SignalProfile Stations() {
+    return {2, {{14008000, 18, 3000}, {14017000, 12, 2500}, {14024000, 15, 2500}}};
 }
 
 class ScanWindow : public PanelTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(sim.start()) << sim.error();
+        sim.update([](cusim::UnitModel& m) { m.profile = Stations(); });
         TConfig settings = DefaultSettings();
         settings.radio.SerialPortName = QString::fromStdString(sim.slavePath());
         Make(settings);
         w->show();
         status = std::make_unique<MainWindowStatus>(*w);
-        programRadio = std::make_unique<TransceiverScanRadio>(w->trx(), *status);
-        radio = std::make_unique<ProfileRadio>(*programRadio, sim, Stations);
+        radio = std::make_unique<TransceiverScanRadio>(w->trx(), *status);
         scan = std::make_unique<BandScan>(*radio, scanDialogs, folders.BandScansDir);
         window = std::make_unique<TFSCAN>(*scan);
         ConnectBandScanMenu(*w, *window);
@@ -64,8 +60,7 @@ class ScanWindow : public PanelTest {
     cusim::CuSimulator sim;
     ScanDialogs scanDialogs;
     std::unique_ptr<MainWindowStatus> status;
-    std::unique_ptr<TransceiverScanRadio> programRadio;
-    std::unique_ptr<ProfileRadio> radio;
+    std::unique_ptr<TransceiverScanRadio> radio;
     std::unique_ptr<BandScan> scan;
     std::unique_ptr<TFSCAN> window;
 };
@@ -107,10 +102,10 @@ TEST_F(ScanWindow, ScansFromTheMenuWhileTheChartGrowsAndGivesTheStateBackAtClose
     sim.clearRecord();
     std::vector<qsizetype> shown;
     bool statusTakenOver = true;
-    radio->onExchange = [&] {
+    QObject::connect(scan.get(), &BandScan::PointAdded, window.get(), [&] {
         shown.push_back(window->ScanPlot->ShownLinePoints());
         statusTakenOver = statusTakenOver && item("MStatus")->isChecked() && !w->TStatus->isActive();
-    };
+    });
     window->BSTARTScaN->Click();
     sim.setBaud(0);
 
@@ -119,7 +114,7 @@ TEST_F(ScanWindow, ScansFromTheMenuWhileTheChartGrowsAndGivesTheStateBackAtClose
     // 14.000 to 14.029 MHz: the single-precision stop value 14.0299997 is below the sum.
     ASSERT_EQ(scan->Points().size(), 30u);
     for (std::size_t k = 0; k < 30; ++k)
-        EXPECT_EQ(scan->Points()[k].Level, Stations(14000000 + 1000 * k)) << k;
+        EXPECT_EQ(scan->Points()[k].Level, Stations().levelAt(14000000 + 1000 * static_cast<int>(k))) << k;
     // USB, and the bandwidth list's "Wide" although the list is disabled.
     EXPECT_EQ(sim.received().substr(0, 14), "w2\rXBk:140000\r");
     EXPECT_TRUE(statusTakenOver);

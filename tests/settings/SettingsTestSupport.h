@@ -16,6 +16,7 @@
 #include <deque>
 
 #include "LinkHost.h"
+#include "PanelActions.h"
 #include "PanelView.h"
 #include "StateFiles.h"
 #include "UserDialogs.h"
@@ -85,13 +86,15 @@ class RecordingLinkHost : public LinkHost {
         return static_cast<int>(messages.size()) - 1;
     }
     void AppendToLogLine(int, const QString&) override {}
-    void BONOFFClick(bool) override {}
+    void PowerOff(bool) override {}
+    void PowerOn() override {}
+    void SerialLineLost() override {}
 
     QStringList messages;
     int runGUI = 0;
 };
 
-class RecordingPanel : public PanelView {
+class RecordingPanel : public PanelView, public PanelActions {
   public:
     void UpdatePanel() override { calls << QStringLiteral("UpdatePanel"); }
     void SetActiveButtons() override { calls << QStringLiteral("SetActiveButtons"); }

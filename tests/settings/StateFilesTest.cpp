@@ -61,7 +61,9 @@ TRadioState otherState() {
 class StateFilesTest : public ::testing::Test {
   protected:
     StateFilesTest()
-        : radio(link, panel, options), host(radio.KeyState), files(radio, home.folders, dialogs, host) {
+        : radio(link, panel, panel, options),
+          host(radio.KeyState),
+          files(radio, home.folders, dialogs, host) {
         radio.KeyState = ksNormal;
     }
 

@@ -1,0 +1,192 @@
+#include "FrontPanel.h"
+
+#include "ConfigFile.h"
+#include "Transceiver.h"
+
+namespace {
+
+// Stands in for the window until one is attached (and in a close-down after it went).
+class NoDisplay final : public PanelDisplay {
+  public:
+    void AddMessage(const QString&) override {}
+    void RunGUI() override {}
+    void EnableLog() override {}
+    int AppendLogLines(const QString&) override { return 0; }
+    void AppendToLogLine(int, const QString&) override {}
+    void SetActiveButtons() override {}
+    void SetAllLEDsOff() override {}
+    void EnableAllControls() override {}
+    void DisableAllControls() override {}
+    void DispRXf(bool) override {}
+    void DispTXf(bool) override {}
+    void ShowStatusDisplay(bool) override {}
+    void SetFlashEnabled(bool) override {}
+    void LightLamp(Lamp) override {}
+    void SetSpkrBlinkEnabled(bool) override {}
+    void SetMCU920Checked(bool) override {}
+    void SetMREREADCONFEnabled(bool) override {}
+    void ShowStateBeforeFilter() override {}
+    void ShowStateAfterFilter() override {}
+    void SetKeyCaption(PanelKey, const QString&) override {}
+    void SetKeyColor(PanelKey, unsigned) override {}
+    void ClearKeyColor(PanelKey) override {}
+    void SetMenuItemEnabled(const QString&, bool) override {}
+    void SetMetersColor() override {}
+    void BlankDisplays() override {}
+    void ShowPowerOff() override {}
+    void StopStatusTimer() override {}
+    void ClearLog() override {}
+    void ShowChannels(const QList<ChannelItem>&) override {}
+    void ShowOwnKeyCaptions(const QString&, const QString&) override {}
+    void EndProgram(int) override {}
+};
+
+}  // namespace
+
+FrontPanel::FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, ConfigFile& configFile,
+                       UserDialogs& dialogs)
+    : trx_(trx),
+      files_(files),
+      config_(config),
+      configFile_(configFile),
+      dialogs_(dialogs),
+      noDisplay_(std::make_unique<NoDisplay>()),
+      power_(*this),
+      keys_(*this) {}
+
+FrontPanel::~FrontPanel() = default;
+
+PanelDisplay& FrontPanel::Display() {
+    return display_ ? *display_ : *noDisplay_;
+}
+
+void FrontPanel::AddMessage(const QString& text) {
+    Display().AddMessage(text);
+}
+void FrontPanel::RunGUI() {
+    Display().RunGUI();
+}
+void FrontPanel::EnableLog() {
+    Display().EnableLog();
+}
+int FrontPanel::AppendLogLines(const QString& text) {
+    return Display().AppendLogLines(text);
+}
+void FrontPanel::AppendToLogLine(int index, const QString& text) {
+    Display().AppendToLogLine(index, text);
+}
+
+void FrontPanel::SetActiveButtons() {
+    Display().SetActiveButtons();
+}
+void FrontPanel::SetAllLEDsOff() {
+    Display().SetAllLEDsOff();
+}
+void FrontPanel::EnableAllControls() {
+    Display().EnableAllControls();
+}
+void FrontPanel::DisableAllControls() {
+    Display().DisableAllControls();
+}
+void FrontPanel::DispRXf(bool showNow) {
+    Display().DispRXf(showNow);
+}
+void FrontPanel::DispTXf(bool showNow) {
+    Display().DispTXf(showNow);
+}
+void FrontPanel::ShowStatusDisplay(bool on) {
+    Display().ShowStatusDisplay(on);
+}
+void FrontPanel::SetFlashEnabled(bool on) {
+    Display().SetFlashEnabled(on);
+}
+void FrontPanel::LightLamp(Lamp lamp) {
+    Display().LightLamp(lamp);
+}
+void FrontPanel::SetSpkrBlinkEnabled(bool enabled) {
+    SpkrBlinkEnabled = enabled;
+    Display().SetSpkrBlinkEnabled(enabled);
+}
+void FrontPanel::SetMCU920Checked(bool checked) {
+    Display().SetMCU920Checked(checked);
+}
+void FrontPanel::SetMREREADCONFEnabled(bool enabled) {
+    Display().SetMREREADCONFEnabled(enabled);
+}
+
+void FrontPanel::UpdatePanel() {
+    const TRadioState& s = trx_.CurState;
+    if (s.RXFreq < 0 || trx_.KeyState == ksOff) {
+        Display().SetActiveButtons();
+        return;
+    }
+    trx_.link().StatusOn = config_.radio.MStatus;
+    Display().ShowStateBeforeFilter();
+    // The filter of the mode, sent only while the panel is idle (the key actions test
+    // KeyState and CmdBusy themselves). They may refresh the panel themselves and
+    // change the state; the second half shows it as it is then.
+    if (s.RXMode == modeUSB || s.RXMode == modeLSB || s.RXMode == modeR3E || s.RXMode == modeMCW)
+        keys_.BINTERClick();
+    else if (s.RXMode == modeAM)
+        keys_.BWIDEClick();
+    Display().ShowStateAfterFilter();
+    Display().SetActiveButtons();
+}
+
+void FrontPanel::RestoreState() {
+    trx_.RestoreState();
+}
+
+void FrontPanel::ShowChannels(const QList<ChannelItem>& items) {
+    Display().ShowChannels(items);
+}
+
+void FrontPanel::ShowOwnKeyCaptions(const QString& caption500, const QString& caption2182) {
+    Display().ShowOwnKeyCaptions(caption500, caption2182);
+}
+
+void FrontPanel::ReportStatusEvents() {
+    if (StatusEvents.isEmpty()) return;
+    const QString events = StatusEvents;
+    StatusEvents.clear();
+    for (const QChar c : events) {
+        switch (c.unicode()) {
+            case '>':
+                //% "Status: got >"
+                AddMessage(qtTrId("skanti.gotgreater"));
+                break;
+            case 'u':
+                //% "ATU8000 tuning successful."
+                AddMessage(qtTrId("skanti.tuningsuccess"));
+                break;
+            case 'v':
+                //% "ATU8000 tuning erroneous."
+                AddMessage(qtTrId("skanti.tuningerror"));
+                break;
+            case 'w':
+                //% "SWR < 4."
+                AddMessage(qtTrId("skanti.swrless4"));
+                HighSWR = false;
+                PowerReduced = false;
+                break;
+            case 'x':
+                //% "SWR > 4."
+                AddMessage(qtTrId("skanti.swrgreat4"));
+                HighSWR = true;
+                break;
+            case 'y':
+                //% "Power normal."
+                AddMessage(qtTrId("skanti.pownormal"));
+                PowerReduced = false;
+                break;
+            case 'z':
+                //% "Power reduced."
+                AddMessage(qtTrId("skanti.powreduced"));
+                PowerReduced = true;
+                break;
+            default:
+                break;
+        }
+    }
+    UpdatePanel();
+}

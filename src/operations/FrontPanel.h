@@ -1,0 +1,123 @@
+#pragma once
+// The front panel's operations, widget-free: what the panel's keys, menus and timers do
+// to the radio, and the panel's own state (the flags the refresh shows, the lamps of
+// the status poll, the remote clients). The window binds its keys and menu items to
+// these operations and renders what they ask for through PanelDisplay; the remote
+// interpreter and the band scan run the same operations.
+//
+// FrontPanel is also what the radio code talks to: the link's host (the log, event
+// passes, the power cycle of a reconnection and a lost line), the radio's view of the
+// panel (forwarded to the display) and its panel actions (the refresh and the filter
+// keys), and the state files' host.
+//
+// One instance, built by the program's owner (RadioProgram) before the window; the
+// window attaches itself as the display when it is created.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "Config.h"
+#include "KeyOperations.h"
+#include "LinkHost.h"
+#include "PanelActions.h"
+#include "PanelDisplay.h"
+#include "PanelView.h"
+#include "PowerControl.h"
+#include "StateFiles.h"
+
+class ConfigFile;
+class Transceiver;
+class UserDialogs;
+
+class FrontPanel : public LinkHost, public PanelView, public PanelActions, public StateFilesHost {
+  public:
+    FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, ConfigFile& configFile,
+               UserDialogs& dialogs);
+    ~FrontPanel() override;
+    FrontPanel(const FrontPanel&) = delete;
+    FrontPanel& operator=(const FrontPanel&) = delete;
+
+    // The window (or a test's recording display). Until one is attached every display
+    // call is dropped.
+    void AttachDisplay(PanelDisplay* display) { display_ = display; }
+    PanelDisplay& Display();
+
+    Transceiver& trx() { return trx_; }
+    StateFiles& Files() { return files_; }
+    TConfig& Config() { return config_; }
+    ConfigFile& ConfigStore() { return configFile_; }
+    UserDialogs& Dialogs() { return dialogs_; }
+    PowerControl& Power() { return power_; }
+    KeyOperations& Keys() { return keys_; }
+
+    // ---- LinkHost: the log goes to the display; the power cycle to PowerControl.
+    void AddMessage(const QString& text) override;
+    void RunGUI() override;
+    void EnableLog() override;
+    int AppendLogLines(const QString& text) override;
+    void AppendToLogLine(int index, const QString& text) override;
+    void PowerOff(bool closeLink) override { power_.PowerOff(closeLink); }
+    void PowerOn() override { power_.PowerOn(); }
+    void SerialLineLost() override { power_.LineLost(); }
+
+    // ---- PanelView, forwarded to the display.
+    void SetActiveButtons() override;
+    void SetAllLEDsOff() override;
+    void EnableAllControls() override;
+    void DisableAllControls() override;
+    void DispRXf(bool showNow) override;
+    void DispTXf(bool showNow) override;
+    void ShowStatusDisplay(bool on) override;
+    void SetFlashEnabled(bool on) override;
+    void LightLamp(Lamp lamp) override;
+    void SetSpkrBlinkEnabled(bool enabled) override;
+    void SetMCU920Checked(bool checked) override;
+    void SetMREREADCONFEnabled(bool enabled) override;
+
+    // ---- PanelActions
+    // Shows CurState on the panel; while the panel is idle it also sends the filter the
+    // RX mode implies (INTERMEDIATE for USB, LSB, R3E and MCW, WIDE for AM), between
+    // the two halves of the display's refresh. A channel on RX or the radio off: only
+    // the key rules.
+    void UpdatePanel() override;
+    void BWIDEClick() override { keys_.BWIDEClick(); }
+    void BINTERClick() override { keys_.BINTERClick(); }
+
+    // The meter tick's part in the status poll: each event character collected in
+    // StatusEvents since the last tick is reported in the log (and SWR and power set
+    // the lamps' flags); StatusEvents is emptied and, when there was any, the panel
+    // refreshed.
+    void ReportStatusEvents();
+
+    // ---- StateFilesHost
+    void RestoreState() override;
+    void SetLastAGC(int32_t agc) override { LastAGC = agc; }
+    void ShowChannels(const QList<ChannelItem>& items) override;
+    void ShowOwnKeyCaptions(const QString& caption500, const QString& caption2182) override;
+
+    // ---- The panel's state (the window's module variables of old)
+    int SMeterLevel = 0;  // 0..20, written by the status poll
+    int PMeterLevel = 0;
+    QString StatusEvents;  // event characters collected since the last meter tick
+    bool HighSWR = false;
+    bool PowerReduced = false;
+    int32_t LastAGC = 0;            // the AGC key's last AGC code
+    bool SpkrBlinkEnabled = false;  // the SPEAKER light may blink while the speaker is on
+    bool KeyReleased = true;        // no tuning key held down
+    int RemoteClients = 0;
+    int ScanStart = 0;  // the unit's channel scan: first and last channel, dwell
+    int ScanStop = 75;
+    int ScanDwell = 10;  // tenths of a second
+
+  private:
+    Transceiver& trx_;
+    StateFiles& files_;
+    TConfig& config_;
+    ConfigFile& configFile_;
+    UserDialogs& dialogs_;
+    PanelDisplay* display_ = nullptr;
+    std::unique_ptr<PanelDisplay> noDisplay_;
+    PowerControl power_;
+    KeyOperations keys_;
+};

@@ -1,0 +1,56 @@
+#include "KeyOperations.h"
+
+#include "CuCommands.h"
+#include "FrontPanel.h"
+#include "Transceiver.h"
+
+KeyOperations::KeyOperations(FrontPanel& panel) : panel_(panel) {}
+
+void KeyOperations::Click(PanelKey key) {
+    switch (key) {
+        case PanelKey::BONOFF:
+            panel_.Power().BONOFFClick(true);
+            break;
+        case PanelKey::BWIDE:
+            BWIDEClick();
+            break;
+        case PanelKey::BINTER:
+            BINTERClick();
+            break;
+        default:
+            break;
+    }
+}
+
+void KeyOperations::BWIDEClick() {
+    Transceiver& trx = panel_.trx();
+    CuLink& link = trx.link();
+    const int mode = trx.CurState.RXMode;
+    if (trx.KeyState != ksNormal || !(mode == modeAM || mode == modeCW || mode == modeMCW)) return;
+    if (link.CmdBusy) return;
+    const CmdBusyScope busy(link);
+    // A failed WIDE reports nothing.
+    if (link.SendCommand(cu::cmdFilterWide)) {
+        trx.CurState.Filter = filterWide;
+        panel_.UpdatePanel();
+    }
+}
+
+void KeyOperations::BINTERClick() {
+    Transceiver& trx = panel_.trx();
+    CuLink& link = trx.link();
+    const int mode = trx.CurState.RXMode;
+    if (trx.KeyState != ksNormal ||
+        !(mode == modeUSB || mode == modeLSB || mode == modeR3E || mode == modeCW || mode == modeMCW))
+        return;
+    if (link.CmdBusy) return;
+    const CmdBusyScope busy(link);
+    const SendResult sent = link.SendCommand(cu::cmdFilterInter);
+    if (sent) {
+        trx.CurState.Filter = filterInter;
+        panel_.UpdatePanel();
+    } else if (!link.Reconnected && !sent.refused()) {
+        //% "Command failed."
+        panel_.AddMessage(qtTrId("skanti.commandfailed"));
+    }
+}

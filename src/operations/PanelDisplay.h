@@ -1,0 +1,52 @@
+#pragma once
+// Everything the panel's operations ask of the window: the message log, showing the
+// radio state (PanelView), and the few looks of the power operations. Render only:
+// nothing here sends to the unit or changes the radio state. The main window
+// implements it; tests record the calls.
+
+#include <QList>
+#include <QString>
+
+#include "LinkHost.h"
+#include "PanelKey.h"
+#include "PanelView.h"
+#include "StateFileNames.h"
+
+class PanelDisplay : public MessageLog, public PanelView {
+  public:
+    // The refresh of the whole panel from CurState and the panel's flags, in the two
+    // halves on either side of the filter send of an idle panel: first the tune-step
+    // lamps, the status display, the filter, switch, AGC and mode lights and the split
+    // flashing; then the power lights, TX ON/OFF and TRANSMIT, the VOLUME arrows, SCAN
+    // and DUPLEX, and the status lamps.
+    virtual void ShowStateBeforeFilter() = 0;
+    virtual void ShowStateAfterFilter() = 0;
+
+    // A key's caption, and the colour of its face: a 24-bit value with red in the low
+    // byte ($0000FF is red), or none (the face's own colour).
+    virtual void SetKeyCaption(PanelKey key, const QString& caption) = 0;
+    virtual void SetKeyColor(PanelKey key, unsigned bgr) = 0;
+    virtual void ClearKeyColor(PanelKey key) = 0;
+    // A menu item by its name (MCU920, MREREADCONF, ...) enabled or not.
+    virtual void SetMenuItemEnabled(const QString& name, bool enabled) = 0;
+
+    // The meters take the colours of the status display.
+    virtual void SetMetersColor() = 0;
+    // Both frequency displays blank.
+    virtual void BlankDisplays() = 0;
+    // The look of a radio let go: meters at rest and stopped, every control disabled
+    // but SUPPLY ON/OFF, TX ON/OFF uncoloured, the log disabled, the firmware item off.
+    virtual void ShowPowerOff() = 0;
+    // Stops the status-poll timer (the status display itself stays).
+    virtual void StopStatusTimer() = 0;
+    // Clears the message log.
+    virtual void ClearLog() = 0;
+
+    // The Channels menu and the captions of the own 500 and 2182 keys.
+    virtual void ShowChannels(const QList<ChannelItem>& items) = 0;
+    virtual void ShowOwnKeyCaptions(const QString& caption500, const QString& caption2182) = 0;
+
+    // The end of the process, after the close-down saved what it keeps: the window
+    // lets go of its pictures and ends the event loop with status.
+    virtual void EndProgram(int status) = 0;
+};

@@ -1,0 +1,272 @@
+// Power on and off are re-entered: the link's reconnection after a DLE runs a whole
+// power cycle from inside the send that met the DLE, which may itself be part of a
+// power-on; and SUPPLY ON/OFF may be pressed in the events a power-on processes. A
+// power-on therefore notes the link's power generation: once the radio was powered off
+// or on again inside one of its own steps, what ran there has brought the radio up, let
+// it go or ended the program, and the outer power-on stops where it is.
+
+#include "PowerControl.h"
+
+#include <chrono>
+#include <thread>
+
+#include "ConfigFile.h"
+#include "CuCommands.h"
+#include "FrontPanel.h"
+#include "RemoteServer.h"
+#include "Transceiver.h"
+#include "UserDialogs.h"
+
+namespace {
+
+constexpr unsigned OnColour = 0x00FF00;   // green
+constexpr unsigned OffColour = 0x7E7EFF;  // light red
+constexpr double ResetWaitSecs = 7;
+constexpr double DormantWaitSecs = 5;
+constexpr auto ReconnectPause = std::chrono::milliseconds(500);
+constexpr int HousekeepingInterval = 500;  // ms
+
+}  // namespace
+
+PowerControl::PowerControl(FrontPanel& panel) : panel_(panel) {
+    FLSP_RCMD.setInterval(HousekeepingInterval);
+    QObject::connect(&FLSP_RCMD, &QTimer::timeout, [this] { FLSP_RCMDTimer(); });
+}
+
+void PowerControl::BONOFFClick(bool closeLink) {
+    if (panel_.trx().link().CmdBusy || closing_) return;
+    if (!panel_.trx().link().PortOpen())
+        PowerOn();
+    else
+        PowerOff(closeLink);
+}
+
+void PowerControl::PowerOn() {
+    Transceiver& trx = panel_.trx();
+    CuLink& link = trx.link();
+    PanelDisplay& display = panel_.Display();
+    TConfig& config = panel_.Config();
+    unsigned generation = link.PowerGeneration();
+    // True when the radio was powered off or on again inside the last step (by a
+    // reconnection, or by SUPPLY ON/OFF from the events processed there), or the
+    // program is closing: the rest is not this power-on's business any more.
+    const auto takenOver = [&] { return closing_ || link.PowerGeneration() != generation; };
+
+    // A link that cannot be opened asks whether to try again; Yes runs the whole
+    // power-on again (a loop, so that a unit that stays silent does not grow the stack).
+    for (;;) {
+        display.EnableLog();
+        //% "Initializing Ravolent..."
+        panel_.AddMessage(qtTrId("skanti.initprogram"));
+        panel_.RunGUI();
+        if (takenOver()) return;
+        display.SetMenuItemEnabled(QStringLiteral("MCU920"), true);
+        display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF (ON)"));
+        link.CmdBusy = false;
+        panel_.KeyReleased = true;
+        display.SetMetersColor();
+
+        // A device that cannot be opened, or that is no serial line at all (its line
+        // settings cannot be applied), gets the same box, with nothing written to it.
+        const bool opened = link.OpenPort();
+        generation = link.PowerGeneration();
+        if (!opened || !link.SetLine()) {
+            if (opened) {
+                link.ClosePort();
+                generation = link.PowerGeneration();
+            }
+            //% "Error"
+            const QString title = qtTrId("skanti.error");
+            //% "Can't open serial port "
+            const QString cantOpen = qtTrId("skanti.cantopenserial");
+            panel_.Dialogs().ShowMessage(title, cantOpen + config.radio.SerialPortName,
+                                         UserDialogs::Icon::Error);
+            return;  // the port stays closed: the next click tries again
+        }
+        display.SetKeyColor(PanelKey::BONOFF, OnColour);
+
+        if (link.OpenRemote()) break;
+        // A DLE during the opening rebuilt the link by a power cycle of its own, or the
+        // user switched off meanwhile.
+        if (takenOver()) return;
+        link.ClosePort();
+        //% "Failed to initialize communications.\nRetry?"
+        const QString failed = qtTrId("skanti.failedtoinit");
+        if (panel_.Dialogs().AskYesNo(qtTrId("skanti.error"), failed, UserDialogs::Icon::Error) ==
+            UserDialogs::Answer::No) {
+            CloseProgram();
+            return;
+        }
+        if (closing_) return;
+        generation = link.PowerGeneration();
+    }
+    if (takenOver()) return;
+
+    trx.KeyState = ksNormal;
+    panel_.EnableAllControls();
+    panel_.Files().LoadLastState();
+    panel_.Files().CheckOwnF();
+    if (config.radio.MCU920) {
+        trx.LoadStateFromCU();
+        if (takenOver()) return;
+        panel_.DispRXf(false);
+        panel_.DispTXf(false);
+        trx.SetRXFreq();
+        if (takenOver()) return;
+        panel_.UpdatePanel();
+        if (takenOver()) return;
+        panel_.SetMREREADCONFEnabled(true);
+    } else {
+        trx.RestoreState();
+        if (takenOver()) return;
+        panel_.SetMREREADCONFEnabled(false);
+    }
+    if (takenOver() || !link.PortOpen()) return;
+
+    panel_.PowerReduced = false;
+    panel_.HighSWR = false;
+    if (!FLSP_RCMD.isActive()) FLSP_RCMD.start();
+    panel_.UpdatePanel();
+    if (takenOver()) return;
+
+    if (TRPServer && !TRPServer->Listening() &&
+        !TRPServer->Listen(config.TCPServerHost, config.TCPServerPort))
+        panel_.AddMessage(QStringLiteral("TRPserver socket: listen() failed"));
+    //% "Ready!"
+    panel_.AddMessage(qtTrId("skanti.ready"));
+}
+
+void PowerControl::PowerOff(bool closeLink) {
+    Transceiver& trx = panel_.trx();
+    CuLink& link = trx.link();
+    PanelDisplay& display = panel_.Display();
+    display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF(OFF)"));
+    display.SetKeyColor(PanelKey::BONOFF, OffColour);
+    if (panel_.Config().radio.MStatus) {
+        display.StopStatusTimer();
+        link.StatusOn = false;
+    }
+    // The key ends the link and clears the log; a reconnection keeps both.
+    if (closeLink) {
+        link.CloseRemote();
+        display.ClearLog();
+    }
+    link.ClosePort();
+    // A power-off that comes before any state was loaded in this run (a DLE in
+    // answer to the very first link opening) keeps the last state file as it is: the
+    // state in memory is not the radio's.
+    panel_.ConfigStore().SaveConfig();
+    if (panel_.Files().LastStateLoaded) panel_.Files().SaveLastState();
+    // The entry texts go with the displays; the meters come to rest.
+    trx.RXModeCmd.clear();
+    trx.TXModeCmd.clear();
+    panel_.SMeterLevel = 0;
+    panel_.PMeterLevel = 0;
+    if (TRPServer && TRPServer->Listening()) TRPServer->Disconnect();
+    display.ShowPowerOff();
+    trx.Step10Display = false;
+    FLSP_RCMD.stop();
+    trx.KeyState = ksOff;
+    link.CmdBusy = false;
+}
+
+void PowerControl::LineLost() {
+    // The exchange that found the line gone has ended; the port is closed without a
+    // word to the unit, and what a power-off keeps is kept.
+    if (!panel_.trx().link().PortOpen() || closing_) return;
+    PowerOff(false);
+}
+
+void PowerControl::WaitHoldingBusy(double seconds, const QString& text) {
+    CuLink& link = panel_.trx().link();
+    const CmdBusyScope busy(link);
+    link.WaitTimeSecs(seconds, text, true);
+}
+
+void PowerControl::MRECCUClick() {
+    CuLink& link = panel_.trx().link();
+    if (link.CmdBusy || closing_) return;
+    if (link.PortOpen()) PowerOff(false);
+    //% "Trying to reconnect to the CU."
+    panel_.AddMessage(qtTrId("skanti.trytorec"));
+    // The unit's side of the line settles; no events meanwhile.
+    std::this_thread::sleep_for(ReconnectPause);
+    if (closing_) return;
+    PowerOn();
+}
+
+void PowerControl::MRESETClick() {
+    Transceiver& trx = panel_.trx();
+    CuLink& link = trx.link();
+    PanelDisplay& display = panel_.Display();
+    display.StopStatusTimer();
+    const unsigned generation = link.PowerGeneration();
+    const SendResult sent = link.SendCommand(cu::cmdReset);
+    if (sent) {
+        //% "Reset done."
+        panel_.AddMessage(qtTrId("skanti.resetdone"));
+    } else if (!link.Reconnected && !sent.refused()) {
+        //% "Command failed."
+        panel_.AddMessage(qtTrId("skanti.commandfailed"));
+    }
+    if (closing_ || sent.refused()) return;
+    // Powered off by the user in the events of the send: the radio stays off.
+    if (link.PowerGeneration() != generation && !link.Reconnected) return;
+    link.ClosePort();
+    display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF (OFF)"));
+    display.SetKeyColor(PanelKey::BONOFF, OffColour);
+    display.ClearKeyColor(PanelKey::BTXONOFF);
+    display.BlankDisplays();
+    panel_.DisableAllControls();
+    panel_.RunGUI();
+    // The unit restarts meanwhile. SUPPLY ON/OFF is held off, so the port is still
+    // closed afterwards, and the power-on loads the state saved at the last power-off
+    // (a reset saves nothing).
+    WaitHoldingBusy(ResetWaitSecs, QString());
+    if (closing_ || link.PortOpen()) return;
+    PowerOn();
+}
+
+void PowerControl::MSTDORMSTClick() {
+    CuLink& link = panel_.trx().link();
+    const SendResult sent = link.SendCommand(cu::cmdDormant);
+    if (sent || link.Reconnected) {
+        if (closing_) return;
+        const unsigned generation = link.PowerGeneration();
+        // clang-format off
+        //% "Dormant state started.\nAfter this delay, press [SUPPLY ON/OFF]\non the CU. Leave the power supply on."
+        const QString started = qtTrId("skanti.dormststa");
+        // clang-format on
+        WaitHoldingBusy(DormantWaitSecs, started);
+        if (closing_ || link.PowerGeneration() != generation) return;
+        if (link.PortOpen()) PowerOff(true);
+    } else if (!sent.refused()) {
+        panel_.AddMessage(qtTrId("skanti.commandfailed"));
+    }
+}
+
+void PowerControl::CloseProgram() {
+    CuLink& link = panel_.trx().link();
+    if (panel_.Config().radio.MStatus) {
+        panel_.Display().StopStatusTimer();
+        link.StatusOn = false;
+    }
+    if (link.PortOpen()) {
+        link.CloseRemote();
+        link.ClosePort();  // lets the DLE leave the port first
+    }
+    // Code that this close-down returns into (a power-on asked from inside a
+    // reconnection, say) finds the link shut and unwinds without sending.
+    link.Shutdown();
+    FLSP_RCMD.stop();
+    if (panel_.Config().ConfigLoaded) panel_.ConfigStore().SaveConfig();
+    if (panel_.Files().LastStateLoaded) panel_.Files().SaveLastState();
+    closing_ = true;
+    panel_.Display().EndProgram(0);
+}
+
+void PowerControl::FLSP_RCMDTimer() {
+    // The housekeeping tick, every 500 ms while the radio is on. The remote-control
+    // server gives it its work: the blinking SPEAKER light, the NET lamp and the panel
+    // requests that remote commands leave for it. Until then a tick has nothing to do.
+}

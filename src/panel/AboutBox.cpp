@@ -1,0 +1,102 @@
+#include "AboutBox.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+
+constexpr QSize Design(380, 262);
+
+// The logo: a mast with its waves on a dark blue plate.
+QPixmap logoPicture() {
+    QPixmap pixmap(100, 98);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 48, 92));
+    p.drawRoundedRect(QRectF(2, 2, 96, 94), 14, 14);
+    p.setPen(QPen(QColor(240, 240, 240), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(50, 30), QPointF(50, 84));
+    p.drawLine(QPointF(50, 84), QPointF(34, 84));
+    p.drawLine(QPointF(50, 84), QPointF(66, 84));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(250, 200, 60), 4, Qt::SolidLine, Qt::RoundCap));
+    for (int r : {12, 22, 32}) {
+        const QRectF circle(50 - r, 30 - r, 2 * r, 2 * r);
+        p.drawArc(circle, -40 * 16, 80 * 16);  // to the right of the mast's top
+        p.drawArc(circle, 140 * 16, 80 * 16);  // and to the left
+    }
+    return pixmap;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int fontHeight, bool bold,
+                  bool italic) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(fontHeight);
+    f.setBold(bold);
+    f.setItalic(italic);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+QString TFAbout::AboutText(const QString& versionText) {
+    //% "Copyright (C) 2026 the Ravolent developers, GNU GPL version 3 or later."
+    return versionText + QLatin1Char('\n') + qtTrId("skanti.copyrightst");
+}
+
+TFAbout::TFAbout(QWidget* owner, const QString& versionText)
+    : TSmallWindow(owner, "FAbout", QStringLiteral("About Ravolent"), Design, nullptr) {
+    setWindowFlag(Qt::Dialog);
+    setFixedSize(Design);
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setPixmap(logoPicture());
+    logo->setScaledContents(true);
+    addControl(logo, QRect(8, 8, 50, 49));
+
+    QLabel* name = makeLabel(this, "LNAME", QStringLiteral("Ravolent"), 37, true, false);
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    addControl(name, QRect(70, 8, 300, 49));
+    addControl(makeLabel(this, "LDESC",
+                         QStringLiteral("A program to control the\nSkanti TRP8000 series transceivers"), 18,
+                         true, false),
+               QRect(8, 60, 364, 46));
+    LVERSION = makeLabel(this, "LVERSION",
+                         AboutText(versionText) + QLatin1Char('\n') + QLatin1String(ContactAddress), 13, true,
+                         false);
+    // Room for the copyright line on two lines.
+    addControl(LVERSION, QRect(8, 108, 364, 66));
+    addControl(makeLabel(this, "LTRASLATOR", QStringLiteral("English texts by the Ravolent developers"), 12,
+                         false, true),
+               QRect(8, 176, 364, 20));
+    addControl(makeLabel(this, "LDISCLAIMER",
+                         QStringLiteral("This program comes with ABSOLUTELY NO WARRANTY."), 11, false, true),
+               QRect(8, 198, 364, 26));
+
+    BOK = new QPushButton(QStringLiteral("&OK"), this);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    addControl(BOK, QRect(0, Design.height() - 34, Design.width(), 34));
+    connect(BOK, &QPushButton::clicked, this, &TFAbout::BOKClick);
+}
+
+void TFAbout::MABOUTClick() {
+    ShowInFront();
+}
+
+void TFAbout::FormShow(int) {
+    // Centred over the main window, at the size of the window definition.
+    if (const QWidget* main = parentWidget()) {
+        const QRect over = main->frameGeometry();
+        move(over.left() + (over.width() - width()) / 2, over.top() + (over.height() - height()) / 2);
+    }
+}

@@ -1,0 +1,157 @@
+#pragma once
+// Headless tests of the panel's operations: the program's owners (RadioProgram) with a
+// display that records what the operations ask of the window, the simulated CU 8000 on
+// a pty (the real termios path) and a temporary HOME. No widget exists.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "CuSimulator.h"
+#include "PanelDisplay.h"
+#include "RadioProgram.h"
+#include "UserDialogs.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+// Records every call by name; the log as lines. RunGUI processes the real event queue,
+// so timers and single-shot retries run in the events a wait processes, as they would
+// under the window.
+class RecordingDisplay : public PanelDisplay {
+  public:
+    QStringList log;
+    QStringList calls;
+    std::function<void()> onRunGUI;  // runs inside every RunGUI pass
+    int ends = 0;
+
+    void AddMessage(const QString& text) override { log.append(text.split(QLatin1Char('\n'))); }
+    void RunGUI() override {
+        if (onRunGUI) onRunGUI();
+        QCoreApplication::processEvents();
+    }
+    void EnableLog() override {}
+    int AppendLogLines(const QString& text) override {
+        log.append(text.split(QLatin1Char('\n')));
+        return static_cast<int>(log.size()) - 1;
+    }
+    void AppendToLogLine(int index, const QString& text) override {
+        if (index >= 0 && index < log.size()) log[index] += text;
+    }
+    void SetActiveButtons() override { calls << QStringLiteral("SetActiveButtons"); }
+    void SetAllLEDsOff() override { calls << QStringLiteral("SetAllLEDsOff"); }
+    void EnableAllControls() override { calls << QStringLiteral("EnableAllControls"); }
+    void DisableAllControls() override { calls << QStringLiteral("DisableAllControls"); }
+    void DispRXf(bool showNow) override {
+        calls << QStringLiteral("DispRXf");
+        if (showNow) RunGUI();
+    }
+    void DispTXf(bool showNow) override {
+        calls << QStringLiteral("DispTXf");
+        if (showNow) RunGUI();
+    }
+    void ShowStatusDisplay(bool on) override { calls << QStringLiteral("ShowStatusDisplay(%1)").arg(on); }
+    void SetFlashEnabled(bool on) override { calls << QStringLiteral("SetFlashEnabled(%1)").arg(on); }
+    void LightLamp(Lamp) override { calls << QStringLiteral("LightLamp"); }
+    void SetSpkrBlinkEnabled(bool) override {}
+    void SetMCU920Checked(bool checked) override {
+        calls << QStringLiteral("SetMCU920Checked(%1)").arg(checked);
+    }
+    void SetMREREADCONFEnabled(bool) override {}
+    void ShowStateBeforeFilter() override { calls << QStringLiteral("ShowStateBeforeFilter"); }
+    void ShowStateAfterFilter() override { calls << QStringLiteral("ShowStateAfterFilter"); }
+    void SetKeyCaption(PanelKey key, const QString& caption) override {
+        captions[static_cast<std::size_t>(key)] = caption;
+    }
+    void SetKeyColor(PanelKey, unsigned) override {}
+    void ClearKeyColor(PanelKey) override {}
+    void SetMenuItemEnabled(const QString&, bool) override {}
+    void SetMetersColor() override {}
+    void BlankDisplays() override { calls << QStringLiteral("BlankDisplays"); }
+    void ShowPowerOff() override { calls << QStringLiteral("ShowPowerOff"); }
+    void StopStatusTimer() override { calls << QStringLiteral("StopStatusTimer"); }
+    void ClearLog() override { log.clear(); }
+    void ShowChannels(const QList<ChannelItem>&) override {}
+    void ShowOwnKeyCaptions(const QString&, const QString&) override {}
+    void EndProgram(int) override { ++ends; }
+
+    QString caption(PanelKey key) const { return captions[static_cast<std::size_t>(key)]; }
+
+  private:
+    std::array<QString, PanelKeyCount> captions;
+};
+
+// Answers every question with `answer` (No by default) and records the texts.
+struct ScriptedDialogs : UserDialogs {
+    QStringList messages;
+    QStringList questions;
+    Answer answer = Answer::No;
+    void ShowMessage(const QString&, const QString& text, Icon) override { messages << text; }
+    Answer AskYesNo(const QString&, const QString& text, Icon) override {
+        questions << text;
+        return answer;
+    }
+    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+};
+
+class OperationsTest : public ::testing::Test {
+  public:  // table rows reach the fixture from outside
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(sim.start()) << sim.error();
+        folders = UserFolders::ForHome(home.path());
+        for (const QString& dir : {folders.ConfigDir, folders.StatesDir, folders.ChannelsDir})
+            ASSERT_TRUE(QDir().mkpath(dir));
+        program = std::make_unique<RadioProgram>(folders, dialogs);
+        SetDefaultConfig(program->config);
+        program->config.radio.SerialPortName = QString::fromStdString(sim.slavePath());
+        ops().AttachDisplay(&display);
+    }
+    void TearDown() override {
+        if (program && trx().link().PortOpen()) trx().link().ClosePort();
+    }
+
+    FrontPanel& ops() { return program->panel; }
+    Transceiver& trx() { return program->trx; }
+    CuLink& link() { return program->trx.link(); }
+
+    // Powers on as SUPPLY ON/OFF does and forgets the bytes of the power-on.
+    void powerOn() {
+        ops().Keys().Click(PanelKey::BONOFF);
+        ASSERT_TRUE(link().PortOpen());
+        ASSERT_FALSE(display.log.isEmpty());
+        ASSERT_EQ(display.log.last(), QStringLiteral("Ready!"));
+        settle();
+        sim.clearRecord();
+        display.log.clear();
+        display.calls.clear();
+    }
+    // Lets the bytes the unit does not answer (the last ACK of a reply) arrive.
+    void settle() const { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+    // The bytes the unit received since the record was last cleared.
+    std::string received(std::size_t expected = 0) const {
+        sim.waitForReceived(expected, std::chrono::seconds(1));
+        settle();
+        return cusim::printable(sim.received());
+    }
+    static std::string printable(const std::string& bytes) { return cusim::printable(bytes); }
+
+    QTemporaryDir home;
+    cusim::CuSimulator sim;
+    UserFolders folders;
+    ScriptedDialogs dialogs;
+    RecordingDisplay display;
+    std::unique_ptr<RadioProgram> program;
+};
