@@ -34,8 +34,6 @@ TScanChart::TScanChart(QWidget* parent) : QChartView(parent), chart_(new QChart)
     axisX_ = new QValueAxis(chart_);
     axisX_->setTitleText(QStringLiteral("f, MHz"));
     axisX_->setLabelFormat(QStringLiteral("%.3f"));
-    axisX_->setTickType(QValueAxis::TicksDynamic);
-    axisX_->setTickAnchor(0);
     axisY_ = new QValueAxis(chart_);
     axisY_->setTitleText(QStringLiteral("Level"));
     axisY_->setRange(0, 20);
@@ -128,19 +126,27 @@ qsizetype TScanChart::ShownLinePoints() const {
 }
 
 void TScanChart::SetFixedRange(double minMHz, double maxMHz) {
-    axisX_->setRange(minMHz, maxMHz);
-    placeTicks();
+    placeTicks(minMHz, maxMHz);
 }
 
-void TScanChart::placeTicks() {
+void TScanChart::placeTicks(double minMHz, double maxMHz) {
     // Twenty intervals at the most, and no more than leave room for their marks.
     const int intervals = std::clamp((width() - AxesWidth) / MarkWidth, 2, 20);
-    axisX_->setTickInterval(niceInterval(axisX_->max() - axisX_->min(), intervals));
+    const double interval = niceInterval(maxMHz - minMHz, intervals);
+    // The axis makes a mark for every tick from its anchor over its range as soon as
+    // one of them changes: a narrow interval on the old wide range (or an anchor far
+    // below a narrow range) would make tens of thousands. So the ticks are fixed while
+    // the range and interval change, and anchored at the first tick of the range.
+    axisX_->setTickType(QValueAxis::TicksFixed);
+    axisX_->setRange(minMHz, maxMHz);
+    axisX_->setTickAnchor(std::floor(minMHz / interval) * interval);
+    axisX_->setTickInterval(interval);
+    axisX_->setTickType(QValueAxis::TicksDynamic);
 }
 
 void TScanChart::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
-    placeTicks();
+    placeTicks(axisX_->min(), axisX_->max());
 }
 
 void TScanChart::FitRange(const std::vector<ScanPoint>& points) {

@@ -29,7 +29,7 @@ class TScanChart : public QChartView {
   public:
     static constexpr int ChunkPoints = 4096;
     static constexpr int MinFlushInterval = 100;  // ms
-    static constexpr int FlushBudget = 20;
+    static constexpr int FlushBudget = 50;
 
     explicit TScanChart(QWidget* parent = nullptr);
 
@@ -58,7 +58,7 @@ class TScanChart : public QChartView {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void placeTicks();
+    void placeTicks(double minMHz, double maxMHz);
     QLineSeries* addSeries();
     void removeAllSeries();
 
