@@ -207,3 +207,27 @@ TEST(ScanChart, TheSteppedLineRunsOnAcrossTheSeriesItIsKeptIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScanChart, TheFrequencyAxisHasAtMostTwentyIntervalsAnchoredInItsRange) {
+    TScanChart chart;
+    chart.resize(803, 336);
+    const std::pair<double, double> ranges[] = {{0, 30}, {10.0, 10.0099}, {14.0, 14.01}, {0.1, 29.9999}, {7.0, 7.1}};
+    for (const auto& [lo, hi] : ranges) {
+        chart.SetFixedRange(lo, hi);
+        const QValueAxis* x = chart.FrequencyAxis();
+        EXPECT_EQ(x->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_DOUBLE_EQ(x->min(), lo);
+        EXPECT_DOUBLE_EQ(x->max(), hi);
+        const double intervals = (hi - lo) / x->tickInterval();
+        EXPECT_LE(intervals, 20.0 + 1e-9) << lo << " .. " << hi;
+        EXPECT_GE(intervals, 2.0) << lo << " .. " << hi;
+        // The axis steps from its anchor: an anchor far below the range would make a
+        // mark for every interval in between.
+        EXPECT_LE(x->tickAnchor(), lo + 1e-12);
+        EXPECT_GT(x->tickAnchor(), lo - x->tickInterval()) << lo << " .. " << hi;
+    }
+}
+
+}  // namespace
