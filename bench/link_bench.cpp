@@ -18,26 +18,13 @@
 #include "CuCommands.h"
 #include "CuLink.h"
 #include "CuSimulator.h"
-#include "LinkHost.h"
+#include "QuietHost.h"
 #include "RadioOptions.h"
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-class QuietHost : public LinkHost {
-  public:
-    int lines = 0;
-    void AddMessage(const QString&) override { ++lines; }
-    void RunGUI() override {}
-    void EnableLog() override {}
-    int AppendLogLines(const QString&) override { return 0; }
-    void AppendToLogLine(int, const QString&) override {}
-    void PowerOff(bool) override {}
-    void PowerOn() override {}
-    void SerialLineLost() override {}
-};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

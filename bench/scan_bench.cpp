@@ -24,9 +24,9 @@
 #include "BandScan.h"
 #include "BandScanWindow.h"
 #include "CuSimulator.h"
-#include "LinkHost.h"
 #include "PanelActions.h"
 #include "PanelView.h"
+#include "QuietHost.h"
 #include "Transceiver.h"
 #include "TransceiverScanRadio.h"
 #include "UserDialogs.h"
@@ -36,18 +36,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // The program around the transceiver, reduced to what a scan touches: events are
-// processed (the chart repaints), the log only counts its lines.
-class BenchHost : public LinkHost, public PanelView, public PanelActions {
+// processed (the chart repaints), the log only counts its lines, the panel shows nothing.
+class BenchHost : public QuietHost, public PanelView, public PanelActions {
   public:
-    int lines = 0;
-    void AddMessage(const QString&) override { ++lines; }
-    void RunGUI() override { QCoreApplication::processEvents(); }
-    void EnableLog() override {}
-    int AppendLogLines(const QString&) override { return 0; }
-    void AppendToLogLine(int, const QString&) override {}
-    void PowerOff(bool) override {}
-    void PowerOn() override {}
-    void SerialLineLost() override {}
+    BenchHost() : QuietHost(true) {}
     void SetActiveButtons() override {}
     void SetAllLEDsOff() override {}
     void EnableAllControls() override {}

@@ -36,24 +36,12 @@ std::optional<int> waitByte(SerialPort& port) {
     }
 }
 
-// Clears CmdBusy on every way out of the exchange.
-class BusyScope {
-  public:
-    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
-    ~BusyScope() { busy_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    bool& busy_;
-};
-
 }  // namespace
 
 StatusOutcome StatusExchange(CuLink& link, LinkHost& host, StatusLevels& levels) {
     if (link.CmdBusy || link.ExchangeInFlight() || link.ShutDown() || !link.PortOpen())
         return StatusOutcome::Skipped;
-    const BusyScope busy(link.CmdBusy);
+    const CmdBusyScope busy(link);
     if (!link.StatusOn) return StatusOutcome::Skipped;
 
     SerialPort& port = link.port();
