@@ -26,9 +26,10 @@ double niceInterval(double range, int intervals) {
 
 }  // namespace
 
-TScanChart::TScanChart(QWidget* parent) : QChartView(parent), chart_(new QChart) {
+// The view owns the chart it is made with (one made by the view's default constructor
+// and then replaced would be left to us to delete).
+TScanChart::TScanChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()) {
     setObjectName(QStringLiteral("ScanPlot"));
-    setChart(chart_);  // the view owns the chart
     chart_->legend()->hide();
     chart_->setMargins(QMargins(4, 4, 8, 4));
     axisX_ = new QValueAxis(chart_);
