@@ -39,6 +39,16 @@ class NoDisplay final : public PanelDisplay {
     void ShowChannels(const QList<ChannelItem>&) override {}
     void ShowOwnKeyCaptions(const QString&, const QString&) override {}
     void EndProgram(int) override {}
+    // The entry machine's looks.
+    void PutRXString(const QString&) override {}
+    void PutTXString(const QString&) override {}
+    void ClearRX10Hz() override {}
+    void ShowMinusKey(bool) override {}
+    void SetClockEnabled(bool) override {}
+    void StopMeterTimers() override {}
+    void DisableAllButtons() override {}
+    void FlashKey(PanelKey) override {}
+    bool KeyEnabled(PanelKey) const override { return false; }
 };
 
 }  // namespace
@@ -52,7 +62,10 @@ FrontPanel::FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, Con
       dialogs_(dialogs),
       noDisplay_(std::make_unique<NoDisplay>()),
       power_(*this),
-      keys_(*this) {}
+      keys_(*this),
+      entry_(*this),
+      digits_(*this),
+      keyboard_(*this) {}
 
 FrontPanel::~FrontPanel() = default;
 

@@ -18,7 +18,10 @@
 #include <memory>
 
 #include "Config.h"
+#include "DigitRules.h"
+#include "EntryMachine.h"
 #include "KeyOperations.h"
+#include "KeyboardMap.h"
 #include "LinkHost.h"
 #include "PanelActions.h"
 #include "PanelDisplay.h"
@@ -50,6 +53,11 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     UserDialogs& Dialogs() { return dialogs_; }
     PowerControl& Power() { return power_; }
     KeyOperations& Keys() { return keys_; }
+    // The entry machine (entry keys, ENTER, the items that start an entry), the
+    // keypad's digit rules and the PC keyboard.
+    EntryMachine& Entry() { return entry_; }
+    DigitRules& Digits() { return digits_; }
+    KeyboardMap& Keyboard() { return keyboard_; }
 
     // ---- LinkHost: the log goes to the display; the power cycle to PowerControl.
     void AddMessage(const QString& text) override;
@@ -120,4 +128,7 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     std::unique_ptr<PanelDisplay> noDisplay_;
     PowerControl power_;
     KeyOperations keys_;
+    EntryMachine entry_;
+    DigitRules digits_;
+    KeyboardMap keyboard_;
 };

@@ -17,7 +17,33 @@ void KeyOperations::Click(PanelKey key) {
         case PanelKey::BINTER:
             BINTERClick();
             break;
+        // The entry keys, ENTER and the digits.
+        case PanelKey::BRX:
+            panel_.Entry().BRXClick();
+            break;
+        case PanelKey::BTX:
+            panel_.Entry().BTXClick();
+            break;
+        case PanelKey::BRCL:
+            panel_.Entry().BRCLClick();
+            break;
+        case PanelKey::BSTO:
+            panel_.Entry().BSTOClick();
+            break;
+        case PanelKey::BSCAN:
+            panel_.Entry().BSCANClick();
+            break;
+        case PanelKey::BSETT:
+            panel_.Entry().BSETTClick();
+            break;
+        case PanelKey::BENTER:
+            panel_.Entry().BENTERClick();
+            break;
+        case PanelKey::BMINUS:
+            panel_.Entry().BMINUSClick();
+            break;
         default:
+            if (DigitOfKey(key) >= 0) panel_.Digits().BNUMClick(DigitOfKey(key));
             break;
     }
 }

@@ -49,4 +49,28 @@ class PanelDisplay : public MessageLog, public PanelView {
     // The end of the process, after the close-down saved what it keeps: the window
     // lets go of its pictures and ends the event loop with status.
     virtual void EndProgram(int status) = 0;
+
+    // ---- The entry machine's looks
+    // Text in the RX display (eight places; in the register entries text is placed
+    // over all eight, otherwise over the first seven and the 10 Hz place is left
+    // empty) and in the TX display (seven places), right-justified.
+    virtual void PutRXString(const QString& text) = 0;
+    virtual void PutTXString(const QString& text) = 0;
+    // The RX display's 10 Hz place emptied.
+    virtual void ClearRX10Hz() = 0;
+    // The +/- key shown beside a narrowed ENTER (the BFO entry), or hidden with ENTER
+    // at its full width.
+    virtual void ShowMinusKey(bool shown) = 0;
+    // The clock in the TX digits running or stopped (SET TIME stops it while the time
+    // is typed).
+    virtual void SetClockEnabled(bool on) = 0;
+    // The status-poll and meter timers stopped (a self test is about to talk to the unit).
+    virtual void StopMeterTimers() = 0;
+    // Every key disabled but SUPPLY ON/OFF.
+    virtual void DisableAllButtons() = 0;
+    // key flashes: it becomes the key the flash timer flashes, and the timer runs.
+    virtual void FlashKey(PanelKey key) = 0;
+    // Whether key can be pressed now (the PC keyboard presses TRANSMIT and ENTER only
+    // then).
+    virtual bool KeyEnabled(PanelKey key) const = 0;
 };

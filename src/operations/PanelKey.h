@@ -35,3 +35,10 @@ inline constexpr std::array<std::string_view, PanelKeyCount> PanelKeyNames{
 inline constexpr std::string_view PanelKeyName(PanelKey key) {
     return PanelKeyNames[static_cast<std::size_t>(key)];
 }
+
+// The digit of a digit key B0..B9, or -1 for any other key. (Code that includes the
+// serial line's termios header cannot name B0..B9, which are its speed macros there.)
+inline constexpr int DigitOfKey(PanelKey key) {
+    const int offset = static_cast<int>(key) - static_cast<int>(PanelKey::B0);
+    return offset >= 0 && offset <= 9 ? offset : -1;
+}

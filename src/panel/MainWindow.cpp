@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -166,6 +167,22 @@ TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialo
     connect(MenuItem(QStringLiteral("MREREADCONF")), &QAction::triggered, this,
             [this] { trx_.MREREADCONFClick(); });
 
+    // The entry machine: the items of "Other functions" that start an entry, the exit
+    // from the channel and scan modes, and the PC keyboard (every key press of the
+    // application is previewed; PreviewKey takes only this window's).
+    EntryMachine& entry = ops_.Entry();
+    const std::pair<const char*, void (EntryMachine::*)()> entryItems[] = {
+        {"MSETSTEP", &EntryMachine::MSETSTEPClick},       {"MSETBFO", &EntryMachine::MSETBFOClick},
+        {"MSETOR", &EntryMachine::MSETORClick},           {"MSETPR", &EntryMachine::MSETPRClick},
+        {"MSETGR", &EntryMachine::MSETGRClick},           {"MFILLBUF", &EntryMachine::MFILLBUFClick},
+        {"MTESTFMAUTO", &EntryMachine::MTESTFMAUTOClick}, {"MTESTFMMAN", &EntryMachine::MTESTFMMANClick},
+        {"MEXITCHAN", &EntryMachine::MEXITCHANClick},
+    };
+    for (const auto& [name, click] : entryItems)
+        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+                [&entry, click = click] { (entry.*click)(); });
+    qApp->installEventFilter(this);
+
     // The other windows come after the main window, with their menu items.
     windows_ = std::make_unique<SecondaryWindows>(*this, versionText_);
 }
@@ -245,6 +262,7 @@ void TTRP::showEvent(QShowEvent* event) {
 }
 
 bool TTRP::eventFilter(QObject* watched, QEvent* event) {
+    if (PreviewKey(watched, event)) return true;
     if (watched == client_ && event->type() == QEvent::Resize) {
         FormResize();
     } else if (watched == MSG->viewport() && event->type() == QEvent::MouseButtonDblClick) {

@@ -107,6 +107,14 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void SetMCU920Checked(bool checked) override;
     void SetMREREADCONFEnabled(bool enabled) override;
 
+    // ---- The entry machine's looks (MainWindowEntry.cpp)
+    void ClearRX10Hz() override;
+    void ShowMinusKey(bool shown) override;
+    void SetClockEnabled(bool on) override;
+    void StopMeterTimers() override;
+    void FlashKey(PanelKey key) override;
+    bool KeyEnabled(PanelKey key) const override;
+
     // ---- The state files' menus and captions
     void ShowChannels(const QList<ChannelItem>& items) override;
     void ShowOwnKeyCaptions(const QString& caption500, const QString& caption2182) override;
@@ -142,8 +150,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     QSize ClientSize() const;
 
     // ---- Displays, meters, clock and message log
-    void PutRXString(const QString& text);
-    void PutTXString(const QString& text);
+    void PutRXString(const QString& text) override;
+    void PutTXString(const QString& text) override;
     QString GetRXString() const;
     QString GetTXString() const;
     static QString FormatBFOFreq(const QString& reply);
@@ -157,7 +165,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     QStringList LogLines() const;
 
     // ---- Panel refresh and key enabling
-    void DisableAllButtons();
+    void DisableAllButtons() override;
     void MENALLClick();
     void FLASHTimer();
 
@@ -237,6 +245,9 @@ class TTRP : public QMainWindow, public PanelDisplay {
     TJButton* ModeKey(int mode) const;
     // Every key to its operation, and the power items of "Other functions".
     void ConnectKeys();
+    // A key press previewed for the PC keyboard (before the focused control sees it):
+    // true when the panel consumed it. Only presses in this window count.
+    bool PreviewKey(QObject* watched, QEvent* event);
 
     UserFolders folders_;
     UserDialogs& dialogs_;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -53,10 +54,12 @@ class RecordingDisplay : public PanelDisplay {
     void DisableAllControls() override { calls << QStringLiteral("DisableAllControls"); }
     void DispRXf(bool showNow) override {
         calls << QStringLiteral("DispRXf");
+        rxText = QStringLiteral("<RX>");
         if (showNow) RunGUI();
     }
     void DispTXf(bool showNow) override {
         calls << QStringLiteral("DispTXf");
+        txText = QStringLiteral("<TX>");
         if (showNow) RunGUI();
     }
     void ShowStatusDisplay(bool on) override { calls << QStringLiteral("ShowStatusDisplay(%1)").arg(on); }
@@ -85,6 +88,27 @@ class RecordingDisplay : public PanelDisplay {
     void EndProgram(int) override { ++ends; }
 
     QString caption(PanelKey key) const { return captions[static_cast<std::size_t>(key)]; }
+
+    // The entry machine's looks: the texts the two displays were last given (DispRXf
+    // and DispTXf show "<RX>" / "<TX>", the radio state's own text), the +/- key, the
+    // clock, and which keys count as enabled for the PC keyboard (all, unless a test
+    // says otherwise).
+    QString rxText;
+    QString txText;
+    bool minusShown = false;
+    bool clockRunning = true;
+    std::set<PanelKey> disabledKeys;
+    void PutRXString(const QString& text) override { rxText = text; }
+    void PutTXString(const QString& text) override { txText = text; }
+    void ClearRX10Hz() override { calls << QStringLiteral("ClearRX10Hz"); }
+    void ShowMinusKey(bool shown) override { minusShown = shown; }
+    void SetClockEnabled(bool on) override { clockRunning = on; }
+    void StopMeterTimers() override { calls << QStringLiteral("StopMeterTimers"); }
+    void DisableAllButtons() override { calls << QStringLiteral("DisableAllButtons"); }
+    void FlashKey(PanelKey key) override {
+        calls << QStringLiteral("FlashKey(%1)").arg(QLatin1String(PanelKeyName(key).data()));
+    }
+    bool KeyEnabled(PanelKey key) const override { return !disabledKeys.count(key); }
 
   private:
     std::array<QString, PanelKeyCount> captions;
