@@ -15,21 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CuCommands.h"
 #include "CuLink.h"
 #include "CuSimulator.h"
-#include "QuietHost.h"
+#include "LinkHost.h"
 #include "RadioOptions.h"
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();

@@ -2,8 +2,10 @@
 //  - program time per scan point (the CPU time, user and system, of the GUI thread,
 //    which runs the loop, the link, the status exchange, the chart and the event
 //    passes; the simulator's own thread is not counted) and wall time per point, at
-//    100, 10 000 and 100 000 points (the median of 31, 3 and 1 scans), with the scan
-//    window and its chart shown (offscreen) and without any window. Target: the per-point program time with
+//    100, 10 000 and 100 000 points (the median of 31, 3 and 1 scans), in the program
+//    as it runs (the main window and the panel's operations, offscreen, powered on
+//    against the simulator), with the scan window and its chart shown and with the
+//    scan alone. Target: the per-point program time with
 //    the chart stays within 10 % from 100 to 100 000 points (the chart redraws at a bounded rate, and adding
 //    a point never copies the whole line).
 //  - the memory a 100 000-point scan takes (heap in use and resident size, before and
@@ -21,53 +23,19 @@
 #include <memory>
 #include <vector>
 
+#include <QTemporaryDir>
+
 #include "BandScan.h"
 #include "BandScanWindow.h"
 #include "CuSimulator.h"
-#include "PanelActions.h"
-#include "PanelView.h"
-#include "QuietHost.h"
-#include "Transceiver.h"
-#include "TransceiverScanRadio.h"
+#include "MainWindow.h"
+#include "PanelScanRadio.h"
+#include "StartUp.h"
 #include "UserDialogs.h"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// The program around the transceiver, reduced to what a scan touches: events are
-// processed (the chart repaints), the log only counts its lines, the panel shows nothing.
-class BenchHost : public QuietHost, public PanelView, public PanelActions {
-  public:
-    BenchHost() : QuietHost(true) {}
-    void SetActiveButtons() override {}
-    void SetAllLEDsOff() override {}
-    void EnableAllControls() override {}
-    void DisableAllControls() override {}
-    void DispRXf(bool) override {}
-    void DispTXf(bool) override {}
-    void ShowStatusDisplay(bool) override {}
-    void SetFlashEnabled(bool) override {}
-    void LightLamp(Lamp) override {}
-    void SetSpkrBlinkEnabled(bool) override {}
-    void SetMCU920Checked(bool) override {}
-    void SetMREREADCONFEnabled(bool) override {}
-    void UpdatePanel() override {}
-    void BWIDEClick() override {}
-    void BINTERClick() override {}
-};
-
-class BenchStatus : public StatusControls {
-  public:
-    void SetStatusReadingChecked(bool) override {}
-    bool StatusTimerEnabled() const override { return false; }
-    void SetStatusTimerEnabled(bool) override {}
-    StatusLevels Levels() const override { return levels_; }
-    void SetLevels(const StatusLevels& levels) override { levels_ = levels; }
-
-  private:
-    StatusLevels levels_;
-};
 
 class QuietDialogs : public UserDialogs {
   public:
@@ -161,19 +129,23 @@ int main(int argc, char** argv) {
     sim.update([](cusim::UnitModel& m) {
         m.profile = {3, {{10005000, 18, 2000}, {10450000, 12, 30000}, {14000000, 15, 500000}}};
     });
-    RadioOptions options;
-    options.SerialPortName = QString::fromStdString(sim.slavePath());
-    BenchHost host;
-    Transceiver trx(host, host, host, options);
-    if (!trx.link().OpenPort() || !trx.link().SetLine() || !trx.link().OpenRemote()) {
-        std::fprintf(stderr, "link: %s\n", trx.link().port().errorText().c_str());
+    // The program: its owners and the main window, with a home folder of its own and
+    // the build tree's pictures; then SUPPLY ON/OFF.
+    QTemporaryDir home;
+    const UserFolders folders = startup::Folders(home.path(), QStringLiteral(RAVOLENT_BENCH_DATA_DIR));
+    startup::CreateUserFolders(folders);
+    QuietDialogs dialogs;
+    RadioProgram program(folders, dialogs);
+    TTRP mainWindow(program, folders, dialogs, QStringLiteral("bench"));
+    mainWindow.Config().radio.SerialPortName = QString::fromStdString(sim.slavePath());
+    mainWindow.show();
+    mainWindow.Ops().Keys().Click(PanelKey::BONOFF);
+    if (!mainWindow.trx().link().PortOpen()) {
+        std::fprintf(stderr, "the program could not take the simulated unit\n");
         return 1;
     }
-    trx.SetDefaultState();
-    trx.KeyState = ksNormal;
-    BenchStatus status;
-    TransceiverScanRadio radio(trx, status);
-    QuietDialogs dialogs;
+    PanelScanRadio radio(mainWindow.Ops());
+    const int startLines = int(mainWindow.LogLines().size());
 
     const int sizes[] = {100, 10000, 100000};
     const int repeats[] = {31, 3, 1};
@@ -183,11 +155,11 @@ int main(int argc, char** argv) {
         "  tenths and over the whole click; wall time per point over the whole click\n");
     std::printf("  %-18s %8s %12s %12s %12s\n", "", "points", "loop", "click", "click wall");
 
-    // Without any window: the loop, the link and the status exchange alone.
+    // The scan alone, without its window: the loop, the link and the status exchange.
     {
         BandScan scan(radio, dialogs, QString());
         scanOnce(scan, 100);  // warm up
-        for (int i = 0; i < 3; ++i) printRun("no window", medianScan(scan, sizes[i], repeats[i]));
+        for (int i = 0; i < 3; ++i) printRun("scan alone", medianScan(scan, sizes[i], repeats[i]));
     }
 
     // The scan window shown, the chart drawing.
@@ -225,8 +197,7 @@ int main(int argc, char** argv) {
         "%.1f)\n",
         runs.back().points, heapAfter - heapBefore, heapBefore, heapAfter, rssAfter - rssBefore, rssBefore,
         rssAfter);
-    if (host.lines || dialogs.shown)
-        std::printf("  (%d log lines, %d messages: the unit did not always answer)\n", host.lines,
-                    dialogs.shown);
+    const int lines = int(mainWindow.LogLines().size()) - startLines;
+    if (lines > 0) std::printf("  (%d lines in the log: the unit did not always answer)\n", lines);
     return 0;
 }

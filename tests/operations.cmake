@@ -2,3 +2,21 @@
 # CU 8000 on a pty and a temporary HOME.
 ravolent_add_test(operations_test SOURCES operations/OperationsTest.cpp operations/WaitEventsTest.cpp LIBS ravolent_operations cusim)
 target_include_directories(operations_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(tuning_keys_test SOURCES operations/TuningKeysTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(tuning_keys_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(auto_repeat_test SOURCES operations/AutoRepeatTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(auto_repeat_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(status_poll_test SOURCES operations/StatusPollTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(status_poll_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(transmitter_follow_test SOURCES operations/TransmitterFollowTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(transmitter_follow_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+# The function and mode keys: one table of (key, start state) and the tests of their
+# failures, reconnections, repeats and waits.
+ravolent_add_test(operations_key_table_test SOURCES operations/KeyTableTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_key_table_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(operations_key_failure_test SOURCES operations/KeyFailureTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_key_failure_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(operations_key_timing_test SOURCES operations/KeyTimingTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_key_timing_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+ravolent_add_test(operations_mode_key_test SOURCES operations/ModeKeyTest.cpp LIBS ravolent_operations cusim)
+target_include_directories(operations_mode_key_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)

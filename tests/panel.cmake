@@ -23,5 +23,7 @@ ravolent_add_test(panel_display_test SOURCES panel/DisplayTest.cpp LIBS ${PANEL_
 ravolent_add_test(panel_components_test SOURCES panel/ComponentsTest.cpp LIBS ${PANEL_TEST_LIBS})
 ravolent_add_test(panel_startup_test SOURCES panel/StartUpTest.cpp LIBS ${PANEL_TEST_LIBS})
 ravolent_add_test(panel_link_test SOURCES panel/PanelLinkTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
+ravolent_add_test(panel_tuning_test SOURCES panel/TuningWindowTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
+ravolent_add_test(panel_keys_window_test SOURCES panel/KeysWindowTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
 ravolent_add_test(panel_smoke_test SOURCES panel/SmokeTest.cpp LIBS ${PANEL_TEST_LIBS})
 add_dependencies(panel_smoke_test ravolent ravolent_screengrab ravolent_data)

@@ -88,10 +88,7 @@ bool isChannelMode(int state) {
 
 }  // namespace
 
-EntryMachine::EntryMachine(FrontPanel& panel) : panel_(panel) {
-    scanRepeat_.setInterval(ScanRepeatInterval);
-    QObject::connect(&scanRepeat_, &QTimer::timeout, [this] { scanRepeatTick(); });
-}
+EntryMachine::EntryMachine(FrontPanel& panel) : panel_(panel) {}
 
 QString EntryMachine::AdjustDecimalSeparator(const QString& text) {
     QString copy = text;
@@ -342,33 +339,22 @@ void EntryMachine::startScan() {
     startScanRepeat();
 }
 
-// The repeat of the scan: CmdBusy stays set for the whole scan, so the keys that refuse
-// while it is set stay idle. It ends with the scan; a tick that finds the scan over
-// (the radio let go, a restore after a reconnection) stops it without touching CmdBusy.
+// The repeat of the scan, on the panel's command repeat: CmdBusy stays set for the
+// whole scan, so the keys that refuse while it is set stay idle. It ends with the scan;
+// a tick that finds the scan over (the radio let go, a restore after a reconnection)
+// stops it without touching CmdBusy.
 void EntryMachine::startScanRepeat() {
     panel_.trx().link().CmdBusy = true;
-    scanRepeat_.start();
+    panel_.Keys().StartCommandRepeat(cu::cmdScan, [this] { return panel_.trx().KeyState == ksScanning; });
 }
 
 void EntryMachine::stopScanRepeat() {
-    scanRepeat_.stop();
+    panel_.Keys().StopCommandRepeat();
     panel_.trx().link().CmdBusy = false;
 }
 
-void EntryMachine::scanRepeatTick() {
-    Transceiver& trx = panel_.trx();
-    CuLink& link = trx.link();
-    if (link.Reconnecting()) return;
-    if (!link.PortOpen() || trx.KeyState != ksScanning) {
-        scanRepeat_.stop();
-        return;
-    }
-    link.CmdBusy = true;
-    if (link.ExchangeInFlight()) return;
-    send(cu::cmdScan);
-    // The send may have ended the scan (a lost line, a reconnection); only a scan
-    // still running holds CmdBusy.
-    if (trx.KeyState == ksScanning && link.PortOpen()) link.CmdBusy = true;
+bool EntryMachine::ScanRepeatRunning() const {
+    return panel_.Keys().Repeating(cu::cmdScan);
 }
 
 void EntryMachine::BSETTClick() {

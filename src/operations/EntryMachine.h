@@ -132,9 +132,8 @@ class EntryMachine {
     // The time of day for SET TIME pressed twice (tests set a fixed one).
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
-    // The repeat of "e" while the unit scans, every 3 s.
-    static constexpr int ScanRepeatInterval = 3000;  // ms
-    bool ScanRepeatRunning() const { return scanRepeat_.isActive(); }
+    // The repeat of "e" while the unit scans, every 3 s (the panel's command repeat).
+    bool ScanRepeatRunning() const;
 
   private:
     // One send; a failure is logged as "Command failed." unless the link was rebuilt or
@@ -172,12 +171,10 @@ class EntryMachine {
     void startScan();
     void startScanRepeat();
     void stopScanRepeat();
-    void scanRepeatTick();
     // Menu items that start an entry are refused while the unit scans.
     bool unitScanning() const;
     void startRegisterEntry(int state);
     void startTestFromEntry(int state);
 
     FrontPanel& panel_;
-    QTimer scanRepeat_;
 };

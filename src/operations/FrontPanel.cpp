@@ -30,11 +30,11 @@ class NoDisplay final : public PanelDisplay {
     void SetKeyCaption(PanelKey, const QString&) override {}
     void SetKeyColor(PanelKey, unsigned) override {}
     void ClearKeyColor(PanelKey) override {}
+    void SetKeyEnabled(PanelKey, bool) override {}
     void SetMenuItemEnabled(const QString&, bool) override {}
     void SetMetersColor() override {}
     void BlankDisplays() override {}
     void ShowPowerOff() override {}
-    void StopStatusTimer() override {}
     void ClearLog() override {}
     void ShowChannels(const QList<ChannelItem>&) override {}
     void ShowOwnKeyCaptions(const QString&, const QString&) override {}
@@ -49,6 +49,10 @@ class NoDisplay final : public PanelDisplay {
     void DisableAllButtons() override {}
     void FlashKey(PanelKey) override {}
     bool KeyEnabled(PanelKey) const override { return false; }
+    void SetMStatusChecked(bool) override {}
+    void SetMeterTimerEnabled(bool) override {}
+    void SetKeyBevelLowered(PanelKey, bool) override {}
+    void SetVolumeArrowLit(PanelKey, bool) override {}
 };
 
 }  // namespace
@@ -65,7 +69,13 @@ FrontPanel::FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, Con
       keys_(*this),
       entry_(*this),
       digits_(*this),
-      keyboard_(*this) {}
+      keyboard_(*this),
+      status_(*this),
+      repeat_(*this),
+      follow_(*this) {
+    // A digit typed in the TX frequency entry makes TX the side that was tuned last.
+    digits_.TXDigitTyped = [this] { follow_.TXChangedLast = true; };
+}
 
 FrontPanel::~FrontPanel() = default;
 
@@ -97,6 +107,7 @@ void FrontPanel::SetAllLEDsOff() {
 }
 void FrontPanel::EnableAllControls() {
     Display().EnableAllControls();
+    if (trx_.KeyState != ksOff && config_.radio.MStatus) status_.SetTimerEnabled(true);
 }
 void FrontPanel::DisableAllControls() {
     Display().DisableAllControls();
@@ -108,6 +119,7 @@ void FrontPanel::DispTXf(bool showNow) {
     Display().DispTXf(showNow);
 }
 void FrontPanel::ShowStatusDisplay(bool on) {
+    status_.SetTimerEnabled(on);
     Display().ShowStatusDisplay(on);
 }
 void FrontPanel::SetFlashEnabled(bool on) {
@@ -134,6 +146,7 @@ void FrontPanel::UpdatePanel() {
         return;
     }
     trx_.link().StatusOn = config_.radio.MStatus;
+    status_.SetTimerEnabled(config_.radio.MStatus);
     Display().ShowStateBeforeFilter();
     // The filter of the mode, sent only while the panel is idle (the key actions test
     // KeyState and CmdBusy themselves). They may refresh the panel themselves and
@@ -202,4 +215,10 @@ void FrontPanel::ReportStatusEvents() {
         }
     }
     UpdatePanel();
+}
+
+void FrontPanel::ReportFailure(const SendResult& sent) {
+    if (sent || sent.refused() || trx_.link().Reconnected) return;
+    //% "Command failed."
+    AddMessage(qtTrId("skanti.commandfailed"));
 }

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "AutoRepeat.h"
 #include "Config.h"
+#include "CuLink.h"
 #include "DigitRules.h"
 #include "EntryMachine.h"
 #include "KeyOperations.h"
@@ -28,6 +30,8 @@
 #include "PanelView.h"
 #include "PowerControl.h"
 #include "StateFiles.h"
+#include "StatusPoll.h"
+#include "TransmitterFollow.h"
 
 class ConfigFile;
 class Transceiver;
@@ -111,12 +115,23 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     bool HighSWR = false;
     bool PowerReduced = false;
     int32_t LastAGC = 0;            // the AGC key's last AGC code
+    bool ManTestKeyFlag = false;    // a DIMMER key was sent in the manual self test
     bool SpkrBlinkEnabled = false;  // the SPEAKER light may blink while the speaker is on
     bool KeyReleased = true;        // no tuning key held down
     int RemoteClients = 0;
     int ScanStart = 0;  // the unit's channel scan: first and last channel, dwell
     int ScanStop = 75;
     int ScanDwell = 10;  // tenths of a second
+
+    // ---- Tuning, auto-repeat, status polling and the transmitter follow
+    StatusPoll& Status() { return status_; }
+    AutoRepeat& Repeat() { return repeat_; }
+    TransmitterFollow& Follow() { return follow_; }
+    // Stops the status poll's timer TStatus (power off, close-down, reset).
+    void StopStatusTimer() { status_.SetTimerEnabled(false); }
+    // The failure rule of the key actions: a send that was not taken logs "Command
+    // failed." unless the link was rebuilt (Reconnected) or the send refused.
+    void ReportFailure(const SendResult& sent);
 
   private:
     Transceiver& trx_;
@@ -131,4 +146,7 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     EntryMachine entry_;
     DigitRules digits_;
     KeyboardMap keyboard_;
+    StatusPoll status_;
+    AutoRepeat repeat_;
+    TransmitterFollow follow_;
 };

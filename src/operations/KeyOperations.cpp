@@ -4,9 +4,21 @@
 #include "FrontPanel.h"
 #include "Transceiver.h"
 
-KeyOperations::KeyOperations(FrontPanel& panel) : panel_(panel) {}
+KeyOperations::KeyOperations(FrontPanel& panel) : panel_(panel) {
+    TX.setInterval(TransmitRepeatInterval);
+    QObject::connect(&TX, &QTimer::timeout, [this] { TXTimer(); });
+    CMDRPT.setInterval(CommandRepeatInterval);
+    QObject::connect(&CMDRPT, &QTimer::timeout, [this] { CMDRPTTimer(); });
+    dimmerRetry_.setSingleShot(true);
+    dimmerRetry_.setInterval(BusyRetryInterval);
+    QObject::connect(&dimmerRetry_, &QTimer::timeout, [this] { retryDimmerUp(); });
+    transmitOffRetry_.setSingleShot(true);
+    transmitOffRetry_.setInterval(BusyRetryInterval);
+    QObject::connect(&transmitOffRetry_, &QTimer::timeout, [this] { retryTransmitOff(); });
+}
 
 void KeyOperations::Click(PanelKey key) {
+    if (ClickTuningKey(key)) return;
     switch (key) {
         case PanelKey::BONOFF:
             panel_.Power().BONOFFClick(true);
@@ -16,6 +28,110 @@ void KeyOperations::Click(PanelKey key) {
             break;
         case PanelKey::BINTER:
             BINTERClick();
+            break;
+        // The function keys.
+        case PanelKey::BNAR:
+            BNARClick();
+            break;
+        case PanelKey::BVNAR:
+            BVNARClick();
+            break;
+        case PanelKey::BSPKR:
+            BSPKRClick();
+            break;
+        case PanelKey::BRFAMP:
+            BRFAMPClick();
+            break;
+        case PanelKey::BRFATT:
+            BRFATTClick();
+            break;
+        case PanelKey::BSQL:
+            BSQLClick();
+            break;
+        case PanelKey::BAGCON:
+            BAGCONClick();
+            break;
+        case PanelKey::BAGCFAST:
+            BAGCFASTClick();
+            break;
+        case PanelKey::BAGCSLOW:
+            BAGCSLOWClick();
+            break;
+        case PanelKey::BAGCOFF:
+            BAGCOFFClick();
+            break;
+        case PanelKey::BSENSDN:
+            BSENSDNClick();
+            break;
+        case PanelKey::BSENSUP:
+            BSENSUPClick();
+            break;
+        case PanelKey::BVOLDN:
+            BVOLDNClick();
+            break;
+        case PanelKey::BVOLUP:
+            BVOLUPClick();
+            break;
+        case PanelKey::BDIMDN:
+            BDIMDNClick();
+            break;
+        case PanelKey::BDIMUP:
+            BDIMUPClick();
+            break;
+        case PanelKey::BTUNE:
+            BTUNEClick();
+            break;
+        case PanelKey::BLOW:
+            BLOWClick();
+            break;
+        case PanelKey::BMED:
+            BMEDClick();
+            break;
+        case PanelKey::BFULL:
+            BFULLClick();
+            break;
+        case PanelKey::BDUP:
+            BDUPClick();
+            break;
+        case PanelKey::BTXONOFF:
+            BTXONOFFClick();
+            break;
+        case PanelKey::BTRANS:
+            BTRANSClick();
+            break;
+        case PanelKey::BTXEQRX:
+            BTXEQRXClick();
+            break;
+        case PanelKey::BRXEQTX:
+            BRXEQTXClick();
+            break;
+        // The mode keys.
+        case PanelKey::BUSB:
+            BUSBClick();
+            break;
+        case PanelKey::BLSB:
+            BLSBClick();
+            break;
+        case PanelKey::BAM:
+            BAMClick();
+            break;
+        case PanelKey::BR3E:
+            BR3EClick();
+            break;
+        case PanelKey::BCW:
+            BCWClick();
+            break;
+        case PanelKey::BMCW:
+            BMCWClick();
+            break;
+        case PanelKey::BTELEX:
+            BTELEXClick();
+            break;
+        case PanelKey::B500:
+            B500Click();
+            break;
+        case PanelKey::B2182:
+            B2182Click();
             break;
         // The entry keys, ENTER and the digits.
         case PanelKey::BRX:

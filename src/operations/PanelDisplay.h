@@ -27,6 +27,8 @@ class PanelDisplay : public MessageLog, public PanelView {
     virtual void SetKeyCaption(PanelKey key, const QString& caption) = 0;
     virtual void SetKeyColor(PanelKey key, unsigned bgr) = 0;
     virtual void ClearKeyColor(PanelKey key) = 0;
+    // A key enabled or not (the next key rules may change it again).
+    virtual void SetKeyEnabled(PanelKey key, bool enabled) = 0;
     // A menu item by its name (MCU920, MREREADCONF, ...) enabled or not.
     virtual void SetMenuItemEnabled(const QString& name, bool enabled) = 0;
 
@@ -37,8 +39,6 @@ class PanelDisplay : public MessageLog, public PanelView {
     // The look of a radio let go: meters at rest and stopped, every control disabled
     // but SUPPLY ON/OFF, TX ON/OFF uncoloured, the log disabled, the firmware item off.
     virtual void ShowPowerOff() = 0;
-    // Stops the status-poll timer (the status display itself stays).
-    virtual void StopStatusTimer() = 0;
     // Clears the message log.
     virtual void ClearLog() = 0;
 
@@ -73,4 +73,16 @@ class PanelDisplay : public MessageLog, public PanelView {
     // Whether key can be pressed now (the PC keyboard presses TRANSMIT and ENTER only
     // then).
     virtual bool KeyEnabled(PanelKey key) const = 0;
+
+    // ---- Tuning, auto-repeat and the status poll
+    // The check mark of "Status reading" (MStatus), set without running its handler.
+    virtual void SetMStatusChecked(bool checked) = 0;
+    // The meter timer SM (every 250 ms: the meters from SMeterLevel and PMeterLevel,
+    // then FrontPanel::ReportStatusEvents) running (a running timer keeps its phase)
+    // or stopped.
+    virtual void SetMeterTimerEnabled(bool on) = 0;
+    // A held repeat key looks pressed (bevel lowered) or raised again.
+    virtual void SetKeyBevelLowered(PanelKey key, bool lowered) = 0;
+    // The arrow picture of a VOLUME key (BVOLDN, BVOLUP) lit or out.
+    virtual void SetVolumeArrowLit(PanelKey key, bool lit) = 0;
 };

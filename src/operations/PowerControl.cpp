@@ -143,7 +143,7 @@ void PowerControl::PowerOff(bool closeLink) {
     display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF(OFF)"));
     display.SetKeyColor(PanelKey::BONOFF, OffColour);
     if (panel_.Config().radio.MStatus) {
-        display.StopStatusTimer();
+        panel_.StopStatusTimer();
         link.StatusOn = false;
     }
     // The key ends the link and clears the log; a reconnection keeps both.
@@ -163,7 +163,12 @@ void PowerControl::PowerOff(bool closeLink) {
     panel_.SMeterLevel = 0;
     panel_.PMeterLevel = 0;
     if (TRPServer && TRPServer->Listening()) TRPServer->Disconnect();
+    // Nothing keys the transmitter of a radio let go, nor of one whose link is rebuilt;
+    // an alarm or a scan repeats on a rebuilt link, not on a radio let go.
+    panel_.Keys().StopTransmitRepeat();
+    if (!link.Reconnecting()) panel_.Keys().StopCommandRepeat();
     display.ShowPowerOff();
+    panel_.StopStatusTimer();
     trx.Step10Display = false;
     FLSP_RCMD.stop();
     trx.KeyState = ksOff;
@@ -199,7 +204,7 @@ void PowerControl::MRESETClick() {
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
     PanelDisplay& display = panel_.Display();
-    display.StopStatusTimer();
+    panel_.StopStatusTimer();
     const unsigned generation = link.PowerGeneration();
     const SendResult sent = link.SendCommand(cu::cmdReset);
     if (sent) {
@@ -248,7 +253,7 @@ void PowerControl::MSTDORMSTClick() {
 void PowerControl::CloseProgram() {
     CuLink& link = panel_.trx().link();
     if (panel_.Config().radio.MStatus) {
-        panel_.Display().StopStatusTimer();
+        panel_.StopStatusTimer();
         link.StatusOn = false;
     }
     if (link.PortOpen()) {

@@ -119,6 +119,7 @@ TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialo
 
     // The keys to their operations; the window's own timers and items.
     ConnectKeys();
+    ConnectTuning();
     connect(FLASH, &QTimer::timeout, this, &TTRP::FLASHTimer);
     connect(Clock, &QTimer::timeout, this, &TTRP::ClockTimer);
     connect(SM, &QTimer::timeout, this, &TTRP::SMTimer);
@@ -135,6 +136,9 @@ TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialo
         {QStringLiteral("MMAGAF"), [this] { MMAGAFClick(); }},
         {QStringLiteral("MENALL"), [this] { MENALLClick(); }},
         {QStringLiteral("MCU920"), [this] { trx_.MCU920Click(); }},
+        {QStringLiteral("MStatus"), [this] { ops_.Status().MStatusClick(); }},
+        {QStringLiteral("MDEFU"), [this] { ops_.Follow().MDEFUClick(); }},
+        {QStringLiteral("MIMMU"), [this] { ops_.Follow().MIMMUClick(); }},
     };
     for (const OptionItem& item : OptionItems()) {
         QAction* action = MenuItem(QString::fromLatin1(item.name));

@@ -88,10 +88,10 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void SetKeyCaption(PanelKey key, const QString& caption) override;
     void SetKeyColor(PanelKey key, unsigned bgr) override;
     void ClearKeyColor(PanelKey key) override;
+    void SetKeyEnabled(PanelKey key, bool enabled) override;
     void SetMenuItemEnabled(const QString& name, bool enabled) override;
     void BlankDisplays() override;
     void ShowPowerOff() override;
-    void StopStatusTimer() override;
     void ClearLog() override { MSGDblClick(); }
     void EndProgram(int status) override;
     void SetActiveButtons() override;
@@ -114,6 +114,11 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void StopMeterTimers() override;
     void FlashKey(PanelKey key) override;
     bool KeyEnabled(PanelKey key) const override;
+    // ---- Tuning, auto-repeat and the status poll (MainWindowTuning.cpp)
+    void SetMStatusChecked(bool checked) override;
+    void SetMeterTimerEnabled(bool on) override;
+    void SetKeyBevelLowered(PanelKey key, bool lowered) override;
+    void SetVolumeArrowLit(PanelKey key, bool lit) override;
 
     // ---- The state files' menus and captions
     void ShowChannels(const QList<ChannelItem>& items) override;
@@ -208,7 +213,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     std::vector<QWidget*> LampCaptions;  // the captions of SPLOW and SCUR, shown with them
     TMessageLog* MSG;
 
-    QTimer *FLASH, *Clock, *SM, *TStatus;
+    QTimer *FLASH, *Clock, *SM;
     // The key of the window definition for each panel key, and back.
     TJButton* KeyButton(PanelKey key) const { return keyButtons_[static_cast<std::size_t>(key)]; }
 
@@ -221,6 +226,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The wheel over the window where no digit took it: one TUNE step.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     // The window definition (PanelDefinition.cpp).
@@ -248,6 +255,9 @@ class TTRP : public QMainWindow, public PanelDisplay {
     // A key press previewed for the PC keyboard (before the focused control sees it):
     // true when the panel consumed it. Only presses in this window count.
     bool PreviewKey(QObject* watched, QEvent* event);
+    // The repeat keys' presses and releases, the digits' clicks and wheels and the step
+    // lamps to the tuning operations (MainWindowTuning.cpp).
+    void ConnectTuning();
 
     UserFolders folders_;
     UserDialogs& dialogs_;

@@ -63,11 +63,7 @@ void TTRP::SetMetersColor() {
 }
 
 void TTRP::ShowStatusDisplay(bool on) {
-    if (on) {
-        if (!TStatus->isActive()) TStatus->start();
-    } else {
-        TStatus->stop();
-    }
+    // The poll's timer is the operations' (FrontPanel::ShowStatusDisplay).
     for (QWidget* w : std::initializer_list<QWidget*>{SMGroupBox, PMGroupBox, LBSIG, LBPWR})
         w->setVisible(on);
 }

@@ -24,7 +24,7 @@ void TTRP::SetClockEnabled(bool on) {
 }
 
 void TTRP::StopMeterTimers() {
-    TStatus->stop();
+    ops_.Status().SetTimerEnabled(false);  // the poll's timer is the operations'
     SM->stop();
 }
 

@@ -38,6 +38,10 @@ void TTRP::ClearKeyColor(PanelKey key) {
     if (TJButton* button = KeyButton(key)) button->SetColor(QColor());
 }
 
+void TTRP::SetKeyEnabled(PanelKey key, bool enabled) {
+    if (TJButton* button = KeyButton(key)) button->setEnabled(enabled);
+}
+
 void TTRP::SetMenuItemEnabled(const QString& name, bool enabled) {
     if (QAction* item = MenuItem(name)) item->setEnabled(enabled);
 }
@@ -47,15 +51,10 @@ void TTRP::BlankDisplays() {
     PutTXString(QString());
 }
 
-void TTRP::StopStatusTimer() {
-    TStatus->stop();
-}
-
 void TTRP::ShowPowerOff() {
     BlankDisplays();
     RXFreq10H->clear();
     SM->stop();
-    TStatus->stop();
     SetSmeter(0);
     SetPmeter(0);
     DisableAllControls();

@@ -275,7 +275,7 @@ void TTRP::EnableAllControls() {
     BMINUS->hide();
     if (config_.radio.MStatus) {
         enableTimer(SM, true);
-        enableTimer(TStatus, true);
+        ops_.Status().SetTimerEnabled(true);
     }
 }
 

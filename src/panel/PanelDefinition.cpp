@@ -376,7 +376,6 @@ void TTRP::BuildPanel() {
     FLASH = makeTimer("FLASH", 200);
     Clock = makeTimer("Clock", 500);
     SM = makeTimer("SM", 250);
-    TStatus = makeTimer("TStatus", 500);
 }
 
 QAction* TTRP::addItem(QMenu* menu, const char* name, const QString& caption, bool checkable,

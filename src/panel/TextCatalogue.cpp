@@ -18,8 +18,6 @@ namespace {
     QT_TRID_NOOP("skanti.anttxoff"),
     //% "       Are you sure?       "
     QT_TRID_NOOP("skanti.areusure"),
-    //% "BFO = "
-    QT_TRID_NOOP("skanti.bfo"),
     //% "BFO frequency stored: "
     QT_TRID_NOOP("skanti.bfostored"),
     //% "Priority cannot be released with Status reading enabled."
@@ -62,8 +60,6 @@ namespace {
     QT_TRID_NOOP("skanti.sendalarm"),
     //% "SENDING ALARM!"
     QT_TRID_NOOP("skanti.sendingalarm"),
-    //% "Serial speed too slow, status reading disabled."
-    QT_TRID_NOOP("skanti.speedtooslow"),
     //% "Alarm stopped."
     QT_TRID_NOOP("skanti.stopalarm"),
     //% "Test alarm started."

@@ -1,29 +1,14 @@
 #pragma once
-// The band scan as the program assembles it: the scan window and its scan over the main
-// window's transceiver and status settings, opened by the main window's menu item "Band
-// scan window" (MSCANW, in "Other functions", which is enabled only while the radio is
-// on). Built once after the main window and destroyed before it.
+// The band scan as the program assembles it: the scan window and its scan over the panel's
+// operations, opened by the main window's menu item "Band scan window" (MSCANW, in
+// "Other functions", which is enabled only while the radio is on). Built once after the
+// main window and destroyed before it.
 
 #include "BandScan.h"
 #include "BandScanWindow.h"
-#include "TransceiverScanRadio.h"
+#include "PanelScanRadio.h"
 
 class TTRP;
-
-// The main window's side of status reading: the "Status reading" item, the status-poll
-// timer TStatus and the levels the meters show (kept by the panel's operations).
-class MainWindowStatus : public StatusControls {
-  public:
-    explicit MainWindowStatus(TTRP& window) : window_(window) {}
-    void SetStatusReadingChecked(bool checked) override;
-    bool StatusTimerEnabled() const override;
-    void SetStatusTimerEnabled(bool enabled) override;
-    StatusLevels Levels() const override;
-    void SetLevels(const StatusLevels& levels) override;
-
-  private:
-    TTRP& window_;
-};
 
 // Shows the scan window from the main window's "Band scan window".
 void ConnectBandScanMenu(TTRP& window, TFSCAN& scanWindow);
@@ -36,8 +21,7 @@ class ProgramBandScan {
     TFSCAN& Window() { return window_; }
 
   private:
-    MainWindowStatus status_;
-    TransceiverScanRadio radio_;
+    PanelScanRadio radio_;
     BandScan scan_;
     TFSCAN window_;
 };

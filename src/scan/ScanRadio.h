@@ -1,7 +1,7 @@
 #pragma once
 // What the band scan needs from the radio and the program around it. The program's
-// implementation is TransceiverScanRadio (the CU link, the state restore and the status
-// settings of the main window); tests put their own behind it.
+// implementation is PanelScanRadio (the panel's operations: the CU link, the state
+// restore, the status poll).
 //
 // Everything runs on the GUI thread. Calls marked "may process events" can run other
 // handlers (keys, timers, SUPPLY ON/OFF) before they return; callers look at
@@ -28,8 +28,7 @@ class ScanRadio {
     // One status exchange (the status timer's tick). It does nothing while CmdBusy is
     // set or StatusOn is clear; a time-out switches status reading off (StatusOn clear,
     // "Status reading" unticked, a line in the log). Processes no events.
-    enum class Status { Measured, Skipped, TimedOut };
-    virtual Status TStatusTimer() = 0;
+    virtual void TStatusTimer() = 0;
     // The signal level of the last good exchange (0..20; 0 until the first).
     virtual int SMeterLevel() const = 0;
 

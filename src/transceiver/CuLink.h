@@ -145,6 +145,10 @@ class CuLink {
     }
     bool ShutDown() const { return shutDown_; }
 
+    // ---- Raw exchanges outside the acknowledgement scheme (the status poll): a
+    // RawExchange scope holds the line as an exchange in flight (RawExchange.h).
+    friend class RawExchange;
+
   private:
     using Clock = std::chrono::steady_clock;
     enum class Answer { Ack, Nak, Dle, Other, Timeout, Lost };

@@ -26,6 +26,14 @@ std::string BFOArgument(int32_t hz) {
     return (v >= 0 ? "+" : "-") + digits + std::string(cu::cmdEnter);
 }
 
+std::optional<int32_t> BFOReplyHz(std::string_view reply) {
+    if (reply.size() != 3 || (reply[0] != '+' && reply[0] != '-')) return std::nullopt;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!digit(reply[1]) || !digit(reply[2])) return std::nullopt;
+    const int32_t v = (reply[1] - '0') * 10 + (reply[2] - '0');
+    return (reply[0] == '-' ? -v : v) * 100;
+}
+
 void Transceiver::LogCommandFailed(bool runGUI) {
     //% "Command failed."
     host_.AddMessage(qtTrId("skanti.commandfailed"));

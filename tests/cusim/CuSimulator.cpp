@@ -122,8 +122,9 @@ struct CuSimulator::Impl {
     };
     std::optional<Reply> reply;
     bool inStatus = false;
-    std::string statusBytes;
+    std::vector<std::string> statusPulls;  // [0] with the lead byte, [i] for the i-th ACK
     std::size_t statusNext = 0;
+    bool statusRepeats = false;
     bool linkOpen = false;
     std::size_t openingStep = 0;
     int openings = 0;
@@ -248,9 +249,16 @@ struct CuSimulator::Impl {
         reply.reset();
         if (!model.statusAnswers) return;
         inStatus = true;
-        statusBytes = model.takeStatusBytes();
+        if (!model.statusScript.empty()) {
+            statusPulls = model.statusScript;
+            statusRepeats = model.statusScriptRepeats;
+        } else {
+            statusPulls.clear();
+            for (const char c : model.takeStatusBytes()) statusPulls.emplace_back(1, c);
+            statusRepeats = false;
+        }
         statusNext = 1;
-        emit(std::string(1, char(model.statusLead)) + statusBytes.substr(0, 1), at);
+        emit(std::string(1, char(model.statusLead)) + statusPulls.front(), at);
     }
 
     void onCommandChar(uint8_t b, Clock::time_point at) {
@@ -280,12 +288,15 @@ struct CuSimulator::Impl {
     void process(uint8_t b, Clock::time_point at) {
         if (inStatus) {
             if (b == ACK) {
-                if (statusNext < statusBytes.size()) emit(statusBytes.substr(statusNext++, 1), at);
+                if (statusNext < statusPulls.size())
+                    emit(statusPulls[statusNext++], at);
+                else if (statusRepeats)
+                    emit(statusPulls.back(), at);
                 return;
             }
             inStatus = false;
             if (b == CAN) {
-                emit(std::string(1, char(model.statusTail)), at);
+                if (model.statusTailAnswers) emit(std::string(1, char(model.statusTail)), at);
                 return;
             }
             // Anything else abandons the exchange and is taken as it comes.

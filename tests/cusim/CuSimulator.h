@@ -14,7 +14,8 @@
 //    command text received since the last reply (see UnitModel.h). An ACK that pulls
 //    nothing is never answered.
 //  - "*" starts a status exchange: lead byte and first status byte at once, every
-//    further status byte released by an ACK, CAN ends it with one more byte.
+//    further status byte released by an ACK, CAN ends it with one more byte (or as
+//    the model's statusScript says, for a unit that stops answering or sends odd bytes).
 //  - Every other byte is a command character: answered with ACK unless an answer is
 //    scripted for it (NAK, DLE, silence, echo, a garbage byte, a late or doubled ACK).
 //    SOH STX CAN CR CR CR opens the link; a DLE from either side closes it.

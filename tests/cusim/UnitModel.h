@@ -211,6 +211,15 @@ struct UnitModel {
     SignalProfile profile;                         // empty: level 0 everywhere
     std::array<int, 3> transmitLevels{18, 12, 6};  // by UnitPower: full, medium, low
     uint8_t statusTail = 0x06;
+    bool statusTailAnswers = true;  // false: the program's CAN gets no answer
+    // A status exchange scripted byte by byte in place of the one above, for tests of
+    // a unit that stops answering or sends odd bytes: entry 0 goes out with the lead
+    // byte, entry i answers the i-th ACK; an empty entry, or an ACK past the end, is
+    // not answered. With statusScriptRepeats the last entry answers every ACK after
+    // it (an endless run). It serves every exchange until a test clears it; events and
+    // levels are then neither sent nor taken.
+    std::vector<std::string> statusScript;
+    bool statusScriptRepeats = false;
 
     // The state reply of the default settings (14.2 MHz both sides, USB, volume 80,
     // 1 kHz step, speaker on, TX on, dimmer 5, INTERMEDIATE, AGC SLOW, full power).

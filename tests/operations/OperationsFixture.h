@@ -77,15 +77,36 @@ class RecordingDisplay : public PanelDisplay {
     }
     void SetKeyColor(PanelKey, unsigned) override {}
     void ClearKeyColor(PanelKey) override {}
+    void SetKeyEnabled(PanelKey key, bool enabled) override {
+        calls << QStringLiteral("SetKeyEnabled(%1,%2)")
+                     .arg(QLatin1String(PanelKeyName(key).data(),
+                                        static_cast<qsizetype>(PanelKeyName(key).size())))
+                     .arg(enabled);
+    }
     void SetMenuItemEnabled(const QString&, bool) override {}
     void SetMetersColor() override {}
     void BlankDisplays() override { calls << QStringLiteral("BlankDisplays"); }
     void ShowPowerOff() override { calls << QStringLiteral("ShowPowerOff"); }
-    void StopStatusTimer() override { calls << QStringLiteral("StopStatusTimer"); }
     void ClearLog() override { log.clear(); }
     void ShowChannels(const QList<ChannelItem>&) override {}
     void ShowOwnKeyCaptions(const QString&, const QString&) override {}
     void EndProgram(int) override { ++ends; }
+    void SetMStatusChecked(bool checked) override {
+        calls << QStringLiteral("SetMStatusChecked(%1)").arg(checked);
+    }
+    void SetMeterTimerEnabled(bool on) override {
+        calls << QStringLiteral("SetMeterTimerEnabled(%1)").arg(on);
+    }
+    void SetKeyBevelLowered(PanelKey key, bool lowered) override {
+        calls << QStringLiteral("SetKeyBevelLowered(%1,%2)")
+                     .arg(QString::fromLatin1(PanelKeyName(key).data(), qsizetype(PanelKeyName(key).size())))
+                     .arg(lowered);
+    }
+    void SetVolumeArrowLit(PanelKey key, bool lit) override {
+        calls << QStringLiteral("SetVolumeArrowLit(%1,%2)")
+                     .arg(QString::fromLatin1(PanelKeyName(key).data(), qsizetype(PanelKeyName(key).size())))
+                     .arg(lit);
+    }
 
     QString caption(PanelKey key) const { return captions[static_cast<std::size_t>(key)]; }
 

@@ -2,32 +2,11 @@
 // for the mode, and closing the program while the radio is on. (Power on and off
 // have tests of their own.)
 
-#include "CuSimulator.h"
-#include "PanelFixture.h"
+#include "PanelLinkFixture.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-class PanelLink : public PanelTest {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(sim.start()) << sim.error();
-        TConfig s = DefaultSettings();
-        s.radio.SerialPortName = QString::fromStdString(sim.slavePath());
-        Make(s);
-    }
-    // The link up and the panel as a power-on leaves it, with the default state.
-    void connect() {
-        CuLink& link = w->trx().link();
-        ASSERT_TRUE(link.OpenPort());
-        ASSERT_TRUE(link.SetLine());
-        ASSERT_TRUE(link.OpenRemote());
-        PowerOnWithoutPort();
-        sim.clearRecord();
-    }
-    cusim::CuSimulator sim;
-};
 
 TEST_F(PanelLink, IdleRefreshSendsTheFilterOfTheMode) {
     connect();

@@ -227,7 +227,7 @@ TEST_F(Lights, StatusLampsAndMeters) {
     EXPECT_FALSE(w->SMGroupBox->isHidden());
     EXPECT_FALSE(w->SPLOW->isHidden());
     EXPECT_TRUE(w->trx().link().StatusOn);
-    EXPECT_TRUE(w->TStatus->isActive());
+    EXPECT_TRUE(w->Ops().Status().TStatus.isActive());
     EXPECT_TRUE(lampDim(w->SPLOW));
     EXPECT_TRUE(lampLit(w->SRPWR));
     EXPECT_TRUE(lampLit(w->TSHConnected));
@@ -237,7 +237,7 @@ TEST_F(Lights, StatusLampsAndMeters) {
     w->Ops().RemoteClients = 0;
     w->UpdatePanel();
     EXPECT_TRUE(w->SPLOW->isHidden() && w->SMGroupBox->isHidden());
-    EXPECT_FALSE(w->TStatus->isActive());
+    EXPECT_FALSE(w->Ops().Status().TStatus.isActive());
     EXPECT_TRUE(lampLit(w->SPLOW));
     EXPECT_TRUE(lampDim(w->SRPWR));
     EXPECT_TRUE(lampDim(w->TSHConnected));

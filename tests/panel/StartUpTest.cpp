@@ -312,7 +312,7 @@ TEST_F(PanelTest, ExitConfirmedSavesWhatWasLoadedAndEndsWithStatusZero) {
     w->trx().SetDefaultState();
     w->MenuItem(QStringLiteral("MStatus"))->setChecked(true);  // as a power-on and the item would leave it
     w->Config().radio.MStatus = true;
-    w->TStatus->start();
+    w->Ops().Status().TStatus.start();
     w->MExitClick();
     EXPECT_EQ(exits, (std::vector<int>{0, 0}));
     EXPECT_EQ(saves, 1);
@@ -321,7 +321,7 @@ TEST_F(PanelTest, ExitConfirmedSavesWhatWasLoadedAndEndsWithStatusZero) {
     const QByteArray bytes = saved.readAll();
     const RadioStateImage expected = encodeRadioState(w->trx().CurState);
     EXPECT_EQ(bytes, QByteArray(reinterpret_cast<const char*>(expected.data()), int(expected.size())));
-    EXPECT_FALSE(w->TStatus->isActive()) << "status polling stops first";
+    EXPECT_FALSE(w->Ops().Status().TStatus.isActive()) << "status polling stops first";
     EXPECT_TRUE(w->close()) << "after the close-down the window may close";
 }
 

@@ -24,16 +24,16 @@ class ScanFileTest : public ScanTest {
     void twoPointScan() {
         setProfile({0, {{7000000, 5, 1}, {7001000, 13, 1}}});
         setRange(7000000, 7002000, 1000);
-        scan.BSTARTScaNClick();
-        ASSERT_EQ(scan.Points().size(), 2u);
+        scan->BSTARTScaNClick();
+        ASSERT_EQ(scan->Points().size(), 2u);
     }
     void save(const QString& file) {
-        dialogs.saveAnswers.push_back(file);
-        scan.BSAVESCANClick();
+        scanDialogs.saveAnswers.push_back(file);
+        scan->BSAVESCANClick();
     }
     void load(const QString& file) {
-        dialogs.openAnswers.push_back(file);
-        scan.BLOADCSVClick();
+        scanDialogs.openAnswers.push_back(file);
+        scan->BLOADCSVClick();
     }
     static QByteArray contents(const QString& file) {
         QFile f(file);
@@ -52,59 +52,59 @@ TEST_F(ScanFileTest, ATwoPointScanIsSavedAsThreeLines) {
     twoPointScan();
     save(path(QStringLiteral("two.csv")));
     EXPECT_EQ(contents(path(QStringLiteral("two.csv"))), TwoPointFile);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
-    EXPECT_EQ(dialogs.fileDialogs[0].folder, folder.path());
-    EXPECT_EQ(dialogs.fileDialogs[0].proposedName,
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
+    ASSERT_EQ(scanDialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(scanDialogs.fileDialogs[0].folder, folder.path());
+    EXPECT_EQ(scanDialogs.fileDialogs[0].proposedName,
               QStringLiteral("Scan-05-03-2025-14-07-30-7000000-7002000.csv"));
-    EXPECT_EQ(dialogs.fileDialogs[0].filter, QStringLiteral("CSV files (*.csv)"));
+    EXPECT_EQ(scanDialogs.fileDialogs[0].filter, QStringLiteral("CSV files (*.csv)"));
 }
 
 TEST_F(ScanFileTest, ACancelledSaveWritesNothing) {
     twoPointScan();
-    scan.BSAVESCANClick();
+    scan->BSAVESCANClick();
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
 }
 
 TEST_F(ScanFileTest, ASavedScanLoadsBackWithItsSetUp) {
     setRange(14000000, 14010000, 1000);
-    scan.CBMODEChange(scanModeUSB);
-    scan.SetBandwidth(scanNarrow);
-    scan.SetSpeaker(scanSpeakerOn);
-    scan.BSTARTScaNClick();
-    const std::vector<ScanPoint> points = scan.Points();
-    const ScanSetup saved = scan.Setup();
+    scan->CBMODEChange(scanModeUSB);
+    scan->SetBandwidth(scanNarrow);
+    scan->SetSpeaker(scanSpeakerOn);
+    scan->BSTARTScaNClick();
+    const std::vector<ScanPoint> points = scan->Points();
+    const ScanSetup saved = scan->Setup();
     save(path(QStringLiteral("round.csv")));
 
-    scan.BCLEARSCANClick();
-    scan.SetStart(100000);
-    scan.SetStop(200000);
-    ASSERT_TRUE(scan.SetStep(10));
-    scan.CBMODEChange(scanModeAM);
-    scan.SetBandwidth(scanWide);
-    scan.SetSpeaker(scanSpeakerOff);
+    scan->BCLEARSCANClick();
+    scan->SetStart(100000);
+    scan->SetStop(200000);
+    ASSERT_TRUE(scan->SetStep(10));
+    scan->CBMODEChange(scanModeAM);
+    scan->SetBandwidth(scanWide);
+    scan->SetSpeaker(scanSpeakerOff);
     load(path(QStringLiteral("round.csv")));
 
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(scan.Setup(), saved);
-    EXPECT_FALSE(scan.Setup().BandwidthEnabled);  // USB
-    ASSERT_EQ(scan.Points().size(), points.size());
+    EXPECT_TRUE(scanDialogs.messages.isEmpty()) << scanDialogs.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scan->Setup(), saved);
+    EXPECT_FALSE(scan->Setup().BandwidthEnabled);  // USB
+    ASSERT_EQ(scan->Points().size(), points.size());
     for (std::size_t k = 0; k < points.size(); ++k) {
-        EXPECT_NEAR(scan.Points()[k].MHz, points[k].MHz, 1e-9) << k;
-        EXPECT_EQ(scan.Points()[k].Level, points[k].Level) << k;
+        EXPECT_NEAR(scan->Points()[k].MHz, points[k].MHz, 1e-9) << k;
+        EXPECT_EQ(scan->Points()[k].Level, points[k].Level) << k;
     }
-    EXPECT_FALSE(scan.FixedRange());  // the axis fits the points
-    EXPECT_EQ(dialogs.fileDialogs.back().filter, QStringLiteral("CSV scan files (*.csv)"));
-    EXPECT_EQ(dialogs.fileDialogs.back().folder, folder.path());
+    EXPECT_FALSE(scan->FixedRange());  // the axis fits the points
+    EXPECT_EQ(scanDialogs.fileDialogs.back().filter, QStringLiteral("CSV scan files (*.csv)"));
+    EXPECT_EQ(scanDialogs.fileDialogs.back().folder, folder.path());
 }
 
 TEST_F(ScanFileTest, ACancelledLoadKeepsThePointsAndLeavesTheAxisAutomatic) {
     twoPointScan();
-    scan.BLOADCSVClick();
-    EXPECT_EQ(scan.Points().size(), 2u);
-    EXPECT_FALSE(scan.FixedRange());
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    scan->BLOADCSVClick();
+    EXPECT_EQ(scan->Points().size(), 2u);
+    EXPECT_FALSE(scan->FixedRange());
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
 }
 
 // ---- Files that are not what they should be
@@ -179,22 +179,22 @@ class LoadCaseTest : public ScanFileTest, public ::testing::WithParamInterface<L
 TEST_P(LoadCaseTest, LoadsWhatTheFileAllowsAndSaysWhatItDoesNot) {
     const LoadCase& c = GetParam();
     setRange(Before.Start, Before.Stop, Before.Step);
-    scan.CBMODEChange(Before.Mode);
-    scan.SetBandwidth(Before.Bandwidth);
-    scan.SetSpeaker(Before.Speaker);
-    scan.BSTARTScaNClick();
-    const std::vector<ScanPoint> own = scan.Points();
+    scan->CBMODEChange(Before.Mode);
+    scan->SetBandwidth(Before.Bandwidth);
+    scan->SetSpeaker(Before.Speaker);
+    scan->BSTARTScaNClick();
+    const std::vector<ScanPoint> own = scan->Points();
     ASSERT_EQ(own.size(), 2u);
 
     const QString file = path(QStringLiteral("case.csv"));
     write(file, c.bytes);
     load(file);
-    EXPECT_EQ(dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(scanDialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
     if (c.pointsKept)
-        EXPECT_EQ(scan.Points(), own);
+        EXPECT_EQ(scan->Points(), own);
     else
-        EXPECT_EQ(scan.Points().size(), c.pointsLoaded);
-    c.check(scan.Setup());
+        EXPECT_EQ(scan->Points().size(), c.pointsLoaded);
+    c.check(scan->Setup());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadCaseTest, ::testing::ValuesIn(LoadCases),
@@ -207,10 +207,10 @@ TEST_F(ScanFileTest, AFileThatCannotBeOpenedOrReadKeepsThePoints) {
     load(folder.path());
     // Opens, but the first read fails (no memory at address 0).
     load(QStringLiteral("/proc/self/mem"));
-    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Can't open file %1.").arg(missing),
-                                             QStringLiteral("Can't open file %1.").arg(folder.path()),
-                                             QStringLiteral("Can't read file /proc/self/mem.")}));
-    EXPECT_EQ(scan.Points().size(), 2u);
+    EXPECT_EQ(scanDialogs.messages, (QStringList{QStringLiteral("Can't open file %1.").arg(missing),
+                                                 QStringLiteral("Can't open file %1.").arg(folder.path()),
+                                                 QStringLiteral("Can't read file /proc/self/mem.")}));
+    EXPECT_EQ(scan->Points().size(), 2u);
 }
 
 TEST_F(ScanFileTest, UnderADecimalCommaLocaleFilesUseCommasAndReadBackOnlyThere) {
@@ -219,40 +219,40 @@ TEST_F(ScanFileTest, UnderADecimalCommaLocaleFilesUseCommasAndReadBackOnlyThere)
     const QString file = path(QStringLiteral("komma.csv"));
     save(file);
     EXPECT_EQ(contents(file), QByteArray(TwoPointFile).replace('.', ','));
-    scan.BCLEARSCANClick();
+    scan->BCLEARSCANClick();
     load(file);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    ASSERT_EQ(scan.Points().size(), 2u);
-    EXPECT_EQ(scan.Points()[1].Level, 13);
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
+    ASSERT_EQ(scan->Points().size(), 2u);
+    EXPECT_EQ(scan->Points()[1].Level, 13);
 
     // Under a locale with a decimal point the point lines are not numbers.
     QLocale::setDefault(QLocale::c());
     load(file);
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("\"07,000000\" is not a valid number.")});
-    EXPECT_TRUE(scan.Points().empty());
+    EXPECT_EQ(scanDialogs.messages, QStringList{QStringLiteral("\"07,000000\" is not a valid number.")});
+    EXPECT_TRUE(scan->Points().empty());
     // And a file with decimal points is not read under the comma locale either.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     write(file, TwoPointFile);
-    dialogs.messages.clear();
+    scanDialogs.messages.clear();
     load(file);
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("\"07.000000\" is not a valid number.")});
+    EXPECT_EQ(scanDialogs.messages, QStringList{QStringLiteral("\"07.000000\" is not a valid number.")});
 }
 
 // ---- Saves that fail
 
 TEST_F(ScanFileTest, AFolderThatIsMissingGivesOneCreateMessage) {
     twoPointScan();
-    const QString file = path(QStringLiteral("no/such/folder/scan.csv"));
+    const QString file = path(QStringLiteral("no/such/folder/scan->csv"));
     save(file);
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Can't create file %1.").arg(file)});
+    EXPECT_EQ(scanDialogs.messages, QStringList{QStringLiteral("Can't create file %1.").arg(file)});
 }
 
 TEST_F(ScanFileTest, AWriteThatFailsIsReportedOnceAndLeavesTheOlderFile) {
     const QString file = path(QStringLiteral("older.csv"));
     write(file, TwoPointFile);
     setRange(7000000, 7100000, 1000);
-    scan.BSTARTScaNClick();
-    ASSERT_EQ(scan.Points().size(), 100u);
+    scan->BSTARTScaNClick();
+    ASSERT_EQ(scan->Points().size(), 100u);
 
     // Files of this process may not grow beyond 300 bytes: the write fails half-way.
     rlimit old{};
@@ -265,7 +265,7 @@ TEST_F(ScanFileTest, AWriteThatFailsIsReportedOnceAndLeavesTheOlderFile) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Can't write file %1.").arg(file)});
+    EXPECT_EQ(scanDialogs.messages, QStringList{QStringLiteral("Can't write file %1.").arg(file)});
     EXPECT_EQ(contents(file), TwoPointFile);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),

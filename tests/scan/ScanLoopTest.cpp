@@ -18,8 +18,9 @@ using namespace std::chrono_literals;
 namespace {
 
 const std::string ACK = "\x06";
-// The default state as the restore sends it (no filter chosen, status reading off).
-const std::string DefaultRestore = ":;142000\r242\r100\rw2\rx+08\rXLy80\rpnkruWz5\r";
+// The panel's state after a first power-on as the restore sends it: the default state
+// with the INTERMEDIATE filter that the refresh chose for USB.
+const std::string DefaultRestore = ":;142000\r242\r100\rw2\rx+08\rXCLy80\rpnkruWz5\r";
 const QString StartScan = QStringLiteral("Start scan");
 
 // ---- The range
@@ -34,20 +35,20 @@ class SetupChartTest : public ScanTest, public ::testing::WithParamInterface<Ran
 
 TEST_P(SetupChartTest, LimitsRoundsAndChecksTheRange) {
     const RangeCase c = GetParam();
-    scan.SetStart(c.start);
-    scan.SetStop(c.stop);
-    EXPECT_EQ(scan.SetupChart(), c.ok);
-    EXPECT_EQ(scan.Setup().Start, c.wantStart);
-    EXPECT_EQ(scan.Setup().Stop, c.wantStop);
+    scan->SetStart(c.start);
+    scan->SetStop(c.stop);
+    EXPECT_EQ(scan->SetupChart(), c.ok);
+    EXPECT_EQ(scan->Setup().Start, c.wantStart);
+    EXPECT_EQ(scan->Setup().Stop, c.wantStop);
     if (c.ok) {
-        EXPECT_TRUE(dialogs.messages.isEmpty());
-        ASSERT_TRUE(scan.FixedRange());
-        EXPECT_DOUBLE_EQ(scan.FixedRange()->min, c.wantStart / 1e6);
-        EXPECT_DOUBLE_EQ(scan.FixedRange()->max, c.wantStop / 1e6);
+        EXPECT_TRUE(scanDialogs.messages.isEmpty());
+        ASSERT_TRUE(scan->FixedRange());
+        EXPECT_DOUBLE_EQ(scan->FixedRange()->min, c.wantStart / 1e6);
+        EXPECT_DOUBLE_EQ(scan->FixedRange()->max, c.wantStop / 1e6);
     } else {
-        EXPECT_EQ(dialogs.messages,
+        EXPECT_EQ(scanDialogs.messages,
                   QStringList{QStringLiteral("Stop frequency must be greater that start frequency.")});
-        EXPECT_EQ(scan.FixedRange(), BandScan::AxisRange{});  // still 0 .. 30 MHz
+        EXPECT_EQ(scan->FixedRange(), BandScan::AxisRange{});  // still 0 .. 30 MHz
     }
     EXPECT_EQ(sim.receivedCount(), 0u);
 }
@@ -74,25 +75,24 @@ class SetupRTXTest : public ScanTest, public ::testing::WithParamInterface<Setup
 
 TEST_P(SetupRTXTest, SendsStepModeBandwidthSpeakerAndStartThenTakesStatusOver) {
     const SetupCase c = GetParam();
-    status.timer = true;
+    ops().Status().SetTimerEnabled(true);
     setRange(7000000, 7100000, c.step);
-    scan.CBMODEChange(c.mode);
-    scan.SetBandwidth(c.bandwidth);
-    scan.SetSpeaker(c.speaker);
+    scan->CBMODEChange(c.mode);
+    scan->SetBandwidth(c.bandwidth);
+    scan->SetSpeaker(c.speaker);
 
-    ASSERT_TRUE(scan.SetupRTX());
+    ASSERT_TRUE(scan->SetupRTX());
     EXPECT_EQ(received(c.bytes.size()), printable(c.bytes));
-    EXPECT_EQ(scan.Setup().Step, c.stepAfter);
+    EXPECT_EQ(scan->Setup().Step, c.stepAfter);
     const bool programmable = c.step != 10 && c.step != 100 && c.step != 1000;
-    EXPECT_EQ(host.log.contains(QStringLiteral("Using programmable step feature, tuning speed reduced")),
+    EXPECT_EQ(display.log.contains(QStringLiteral("Using programmable step feature, tuning speed reduced")),
               programmable);
     // The scan polls by itself: ticked (so every send leaves StatusOn set), the timer off.
-    EXPECT_TRUE(status.checked);
-    EXPECT_TRUE(options.MStatus);
-    EXPECT_FALSE(status.timer);
-    EXPECT_TRUE(tr.link().StatusOn);
-    EXPECT_TRUE(scan.StatusSettingsPending());
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(ticked());
+    EXPECT_FALSE(timerOn());
+    EXPECT_TRUE(link().StatusOn);
+    EXPECT_TRUE(scan->StatusSettingsPending());
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,18 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, AFailedSetupCommandSaysSoAndChangesNothing) {
-    status.timer = true;
+    ops().Status().SetTimerEnabled(true);
     setRange(14000000, 14010000, 1000);
     // The mode letter "Z" (the fourth character) is refused five times.
     sim.scriptAnswer(4, Answer::Nak(), 5);
-    scan.BSTARTScaNClick();
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("One or more commands failed.")});
+    scan->BSTARTScaNClick();
+    EXPECT_EQ(scanDialogs.messages, QStringList{QStringLiteral("One or more commands failed.")});
     EXPECT_EQ(received(8), printable("w2\r" + std::string(5, 'Z')));
-    EXPECT_TRUE(scan.Points().empty());
-    EXPECT_FALSE(status.checked);
-    EXPECT_TRUE(status.timer);
-    EXPECT_FALSE(scan.StatusSettingsPending());
-    EXPECT_EQ(scan.StartCaption(), StartScan);
+    EXPECT_TRUE(scan->Points().empty());
+    EXPECT_FALSE(ticked());
+    EXPECT_TRUE(timerOn());
+    EXPECT_FALSE(scan->StatusSettingsPending());
+    EXPECT_EQ(scan->StartCaption(), StartScan);
 }
 
 TEST_F(ScanTest, ASetupRefusedWhileAnotherExchangeIsOnTheWireIsSilent) {
@@ -127,31 +127,31 @@ TEST_F(ScanTest, ASetupRefusedWhileAnotherExchangeIsOnTheWireIsSilent) {
     // character is still on the wire: the scan's sends are refused.
     sim.scriptAnswers(1, {Answer::Byte('?'), Answer::Ack()});
     bool started = false;
-    host.onRunGUI = [&] {
+    display.onRunGUI = [&] {
         if (std::exchange(started, true)) return;
-        scan.BSTARTScaNClick();
+        scan->BSTARTScaNClick();
     };
-    EXPECT_TRUE(tr.link().SendCommand("A"));
+    EXPECT_TRUE(link().SendCommand("A"));
     EXPECT_TRUE(started);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
     EXPECT_EQ(received(2), "AA");
-    EXPECT_FALSE(scan.StatusSettingsPending());
-    EXPECT_FALSE(status.checked);
-    EXPECT_TRUE(scan.Points().empty());
+    EXPECT_FALSE(scan->StatusSettingsPending());
+    EXPECT_FALSE(ticked());
+    EXPECT_TRUE(scan->Points().empty());
 }
 
 // ---- The loop
 
 TEST_F(ScanTest, AShortScanMeasuresEveryPointAndRestoresTheStateAtClose) {
     setRange(14000000, 14010000, 1000);
-    scan.BSTARTScaNClick();
+    scan->BSTARTScaNClick();
 
     // Eleven points from 14.000 to 14.010 MHz: the double sum ends just below the single
     // precision stop value 14.0100002. Each measured by its own exchange, the first too.
-    ASSERT_EQ(scan.Points().size(), 11u);
+    ASSERT_EQ(scan->Points().size(), 11u);
     for (int k = 0; k < 11; ++k) {
-        EXPECT_NEAR(scan.Points()[k].MHz, 14.0 + k * 0.001, 1e-9) << k;
-        EXPECT_EQ(scan.Points()[k].Level, levelAt(14000000 + k * 1000)) << k;
+        EXPECT_NEAR(scan->Points()[k].MHz, 14.0 + k * 0.001, 1e-9) << k;
+        EXPECT_EQ(scan->Points()[k].Level, levelAt(14000000 + k * 1000)) << k;
     }
     EXPECT_EQ(exchanges(), 11u);
     const std::string setup = "w2\rZBl:140000\r";
@@ -161,20 +161,19 @@ TEST_F(ScanTest, AShortScanMeasuresEveryPointAndRestoresTheStateAtClose) {
     for (int k = 0; k <= 10; ++k) expected << QStringLiteral("Scanning\n(%1/10)").arg(k);
     expected << StartScan;
     EXPECT_EQ(captions, expected);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
 
     // Close window: the panel's state back to the radio, status reading as it was.
     bool hidden = false;
-    QObject::connect(&scan, &BandScan::HideRequested, [&] { hidden = true; });
+    QObject::connect(scan.get(), &BandScan::HideRequested, [&] { hidden = true; });
     sim.clearRecord();
-    scan.BCLOSEWClick();
+    scan->BCLOSEWClick();
     EXPECT_TRUE(hidden);
     EXPECT_EQ(received(DefaultRestore.size()), printable(DefaultRestore));
-    EXPECT_FALSE(status.checked);
-    EXPECT_FALSE(options.MStatus);
-    EXPECT_FALSE(status.timer);
-    EXPECT_FALSE(tr.link().StatusOn);
-    EXPECT_FALSE(scan.StatusSettingsPending());
+    EXPECT_FALSE(ticked());
+    EXPECT_FALSE(timerOn());
+    EXPECT_FALSE(link().StatusOn);
+    EXPECT_FALSE(scan->StatusSettingsPending());
 }
 
 struct CountCase {
@@ -188,9 +187,9 @@ class PointCountTest : public ScanTest, public ::testing::WithParamInterface<Cou
 TEST_P(PointCountTest, TheSinglePrecisionStopDecidesTheLastPoint) {
     const CountCase c = GetParam();
     setRange(c.start, c.stop, c.step);
-    scan.BSTARTScaNClick();
-    ASSERT_EQ(scan.Points().size(), c.points);
-    EXPECT_NEAR(scan.Points().back().MHz, c.last, 1e-9);
+    scan->BSTARTScaNClick();
+    ASSERT_EQ(scan->Points().size(), c.points);
+    EXPECT_NEAR(scan->Points().back().MHz, c.last, 1e-9);
     const std::string bytes = sim.received();
     EXPECT_EQ(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '>')), c.points);
     EXPECT_EQ(sim.model().rxFreqHz, c.start + static_cast<int64_t>(c.points) * c.step);
@@ -203,31 +202,30 @@ INSTANTIATE_TEST_SUITE_P(Examples, PointCountTest,
 
 TEST_F(ScanTest, StopCompletesThePointBeingTakenThenEndsTheLoop) {
     setRange(14000000, 14010000, 1000);
-    host.onRunGUI = [&] {
-        if (scan.Points().size() == 3) scan.BSTOPSCANClick();
+    display.onRunGUI = [&] {
+        if (scan->Points().size() == 3) scan->BSTOPSCANClick();
     };
-    scan.BSTARTScaNClick();
-    EXPECT_EQ(scan.Points().size(), 3u);
+    scan->BSTARTScaNClick();
+    EXPECT_EQ(scan->Points().size(), 3u);
     EXPECT_EQ(received(), printable("w2\rZBl:140000\r" + repeat(pointBytes(), 3)));
     ASSERT_GE(captions.size(), 2);
     EXPECT_EQ(captions.last(), StartScan);
     EXPECT_EQ(captions.at(captions.size() - 2), StartScan);  // Stop's own caption
-    EXPECT_EQ(scan.StartCaption(), StartScan);
+    EXPECT_EQ(scan->StartCaption(), StartScan);
 }
 
 TEST_F(ScanTest, AStatusTimeOutSwitchesReadingOffAndTheScanGoesOnWithTheLastLevel) {
     setRange(14000000, 14004000, 1000);
-    host.onRunGUI = [&] {
-        if (scan.Points().size() == 2) sim.update([](cusim::UnitModel& m) { m.statusAnswers = false; });
+    display.onRunGUI = [&] {
+        if (scan->Points().size() == 2) sim.update([](cusim::UnitModel& m) { m.statusAnswers = false; });
     };
-    scan.BSTARTScaNClick();
+    scan->BSTARTScaNClick();
     // 14.000 to 14.003 MHz: the single-precision stop value 14.0039997 is below the sum.
-    ASSERT_EQ(scan.Points().size(), 4u);
+    ASSERT_EQ(scan->Points().size(), 4u);
     const double second = levelAt(14001000);
-    for (std::size_t k = 2; k < 4; ++k) EXPECT_EQ(scan.Points()[k].Level, second) << k;
-    EXPECT_EQ(host.log.count(QStringLiteral("No reply, status reading disabled.")), 1);
-    EXPECT_FALSE(status.checked);
-    EXPECT_FALSE(options.MStatus);
+    for (std::size_t k = 2; k < 4; ++k) EXPECT_EQ(scan->Points()[k].Level, second) << k;
+    EXPECT_EQ(display.log.count(QStringLiteral("No reply, status reading disabled.")), 1);
+    EXPECT_FALSE(ticked());
     // The third exchange got no answer to "*"; no exchange ran after it.
     EXPECT_EQ(received(), printable("w2\rZBl:140000\r" + repeat(pointBytes(), 2) + "*>>"));
 }
@@ -235,114 +233,112 @@ TEST_F(ScanTest, AStatusTimeOutSwitchesReadingOffAndTheScanGoesOnWithTheLastLeve
 TEST_F(ScanTest, APowerChangeDuringTheScanEndsItSilently) {
     setRange(14000000, 14010000, 1000);
     bool powerCycled = false;
-    host.onRunGUI = [&] {
-        if (scan.Points().size() != 2 || powerCycled) return;
+    display.onRunGUI = [&] {
+        if (scan->Points().size() != 2 || powerCycled) return;
         // Powered off and on again from the events of the second point.
         powerCycled = true;
-        tr.link().ClosePort();
-        ASSERT_TRUE(tr.link().OpenPort());
-        ASSERT_TRUE(tr.link().SetLine());
+        link().ClosePort();
+        ASSERT_TRUE(link().OpenPort());
+        ASSERT_TRUE(link().SetLine());
     };
-    scan.BSTARTScaNClick();
+    scan->BSTARTScaNClick();
     EXPECT_TRUE(powerCycled);
-    EXPECT_EQ(scan.Points().size(), 2u);
+    EXPECT_EQ(scan->Points().size(), 2u);
     EXPECT_EQ(received(), printable("w2\rZBl:140000\r" + repeat(pointBytes(), 2)));
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(scan.StartCaption(), StartScan);
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
+    EXPECT_EQ(scan->StartCaption(), StartScan);
 }
 
 TEST_F(ScanTest, EarlierPointsStayAndCountInTheCaption) {
     setRange(14000000, 14002000, 1000);
-    scan.BSTARTScaNClick();
-    scan.BSTARTScaNClick();
-    EXPECT_EQ(scan.Points().size(), 4u);
+    scan->BSTARTScaNClick();
+    scan->BSTARTScaNClick();
+    EXPECT_EQ(scan->Points().size(), 4u);
     EXPECT_TRUE(captions.contains(QStringLiteral("Scanning\n(3/2)")));
-    scan.BCLEARSCANClick();
-    EXPECT_TRUE(scan.Points().empty());
-    EXPECT_EQ(scan.FixedRange(), BandScan::AxisRange{});
+    scan->BCLEARSCANClick();
+    EXPECT_TRUE(scan->Points().empty());
+    EXPECT_EQ(scan->FixedRange(), BandScan::AxisRange{});
 }
 
 // ---- Mends
 
 TEST_F(ScanTest, StartWhileAScanRunsIsIgnored) {
     setRange(14000000, 14003000, 1000);
-    host.onRunGUI = [&] {
-        if (scan.Points().size() == 1) scan.BSTARTScaNClick();
+    display.onRunGUI = [&] {
+        if (scan->Points().size() == 1) scan->BSTARTScaNClick();
     };
-    scan.BSTARTScaNClick();
-    EXPECT_EQ(scan.Points().size(), 4u);
+    scan->BSTARTScaNClick();
+    EXPECT_EQ(scan->Points().size(), 4u);
     EXPECT_EQ(received(), printable("w2\rZBl:140000\r" + repeat(pointBytes(), 4)));
 }
 
 TEST_F(ScanTest, ASecondScanBeforeCloseKeepsTheSettingsSavedByTheFirst) {
-    status.timer = true;  // status reading off, but the timer running
+    ops().Status().SetTimerEnabled(true);  // status reading off, but the timer running
     setRange(14000000, 14002000, 1000);
-    scan.BSTARTScaNClick();
-    scan.BSTARTScaNClick();
-    scan.BCLOSEWClick();
-    EXPECT_FALSE(status.checked);
-    EXPECT_FALSE(options.MStatus);
-    EXPECT_TRUE(status.timer);
+    scan->BSTARTScaNClick();
+    scan->BSTARTScaNClick();
+    scan->BCLOSEWClick();
+    EXPECT_FALSE(ticked());
+    EXPECT_TRUE(timerOn());
 }
 
 TEST_F(ScanTest, CloseWindowDuringAScanStopsTheLoopBeforeTheStateIsRestored) {
     setRange(14000000, 14010000, 1000);
     int closes = 0;
-    host.onRunGUI = [&] {
+    display.onRunGUI = [&] {
         // Closed once, and once more from the events of the restore that close sends.
-        if (scan.Points().size() == 2 && closes < 2) {
+        if (scan->Points().size() == 2 && closes < 2) {
             ++closes;
-            scan.BCLOSEWClick();
+            scan->BCLOSEWClick();
         }
     };
-    scan.BSTARTScaNClick();
-    EXPECT_EQ(scan.Points().size(), 2u);
+    scan->BSTARTScaNClick();
+    EXPECT_EQ(scan->Points().size(), 2u);
     EXPECT_EQ(closes, 2);
     // Nothing steps the receiver after the restore has begun, and it is sent once.
     const std::string expected = "w2\rZBl:140000\r" + repeat(pointBytes(), 2) + DefaultRestore;
     EXPECT_EQ(received(expected.size()), printable(expected));
-    EXPECT_FALSE(status.checked);
-    EXPECT_FALSE(scan.StatusSettingsPending());
+    EXPECT_FALSE(ticked());
+    EXPECT_FALSE(scan->StatusSettingsPending());
 }
 
 TEST_F(ScanTest, TheWindowManagersCloseDuringAScanStopsItAndSendsNothing) {
     setRange(14000000, 14010000, 1000);
-    host.onRunGUI = [&] {
-        if (scan.Points().size() == 2 && !scan.StopRequested()) scan.FormClose();
+    display.onRunGUI = [&] {
+        if (scan->Points().size() == 2 && !scan->StopRequested()) scan->FormClose();
     };
-    scan.BSTARTScaNClick();
-    EXPECT_EQ(scan.Points().size(), 2u);
+    scan->BSTARTScaNClick();
+    EXPECT_EQ(scan->Points().size(), 2u);
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(received(), printable("w2\rZBl:140000\r" + repeat(pointBytes(), 2)));
-    EXPECT_TRUE(scan.StatusSettingsPending());  // given back by Close window only
-    EXPECT_TRUE(status.checked);
+    EXPECT_TRUE(scan->StatusSettingsPending());  // given back by Close window only
+    EXPECT_TRUE(ticked());
 }
 
 TEST_F(ScanTest, TheStepFieldTakesNoNegativeValue) {
-    ASSERT_TRUE(scan.SetStep(2500));
-    EXPECT_FALSE(scan.SetStep(-100));
-    EXPECT_EQ(scan.Setup().Step, 2500);
+    ASSERT_TRUE(scan->SetStep(2500));
+    EXPECT_FALSE(scan->SetStep(-100));
+    EXPECT_EQ(scan->Setup().Step, 2500);
 }
 
 // ---- Close window
 
 TEST_F(ScanTest, CloseWithoutAScanRestoresTheStateAndLeavesStatusAlone) {
-    status.checked = true;
-    options.MStatus = true;
-    status.timer = true;
-    scan.BCLOSEWClick();
+    ops().Status().SetMStatusTicked(true);
+    ops().Status().SetTimerEnabled(true);
+    scan->BCLOSEWClick();
     EXPECT_EQ(received(DefaultRestore.size()), printable(DefaultRestore));
-    EXPECT_TRUE(status.checked);
-    EXPECT_TRUE(status.timer);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(ticked());
+    EXPECT_TRUE(timerOn());
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
 }
 
 TEST_F(ScanTest, CloseWhileAnotherExchangeHoldsTheLinkWaitsForItWithoutBlocking) {
-    tr.link().CmdBusy = true;
-    scan.BCLOSEWClick();  // returns at once
+    link().CmdBusy = true;
+    scan->BCLOSEWClick();  // returns at once
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(sim.receivedCount(), 0u);
-    tr.link().CmdBusy = false;
+    link().CmdBusy = false;
     QElapsedTimer waited;
     waited.start();
     while (sim.receivedCount() < DefaultRestore.size() && waited.elapsed() < 3000) {
@@ -353,21 +349,22 @@ TEST_F(ScanTest, CloseWhileAnotherExchangeHoldsTheLinkWaitsForItWithoutBlocking)
 }
 
 TEST_F(ScanTest, CloseWithTheRadioOffSendsNothingAndLeavesTheTimerOff) {
-    status.timer = true;
+    ops().Status().SetTimerEnabled(true);
     setRange(14000000, 14002000, 1000);
-    scan.BSTARTScaNClick();
-    tr.link().ClosePort();
-    tr.KeyState = ksOff;
-    host.log.clear();
+    scan->BSTARTScaNClick();
+    ops().Keys().Click(PanelKey::BONOFF);  // SUPPLY ON/OFF: the radio let go
+    ASSERT_FALSE(link().PortOpen());
+    display.log.clear();
     sim.clearRecord();
-    scan.BCLOSEWClick();
+    scan->BCLOSEWClick();
     std::this_thread::sleep_for(50ms);
+    QCoreApplication::processEvents();
     EXPECT_EQ(sim.receivedCount(), 0u);
-    EXPECT_TRUE(host.log.isEmpty());
-    EXPECT_EQ(tr.KeyState, ksOff);
-    EXPECT_FALSE(status.checked);
-    EXPECT_FALSE(status.timer);  // the next power-on starts it from the tick
-    EXPECT_FALSE(scan.StatusSettingsPending());
+    EXPECT_TRUE(display.log.isEmpty());
+    EXPECT_EQ(trx().KeyState, ksOff);
+    EXPECT_FALSE(ticked());
+    EXPECT_FALSE(timerOn());  // the next power-on starts it from the tick
+    EXPECT_FALSE(scan->StatusSettingsPending());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
-// Test support for the band scan: the main window's status pieces as plain values,
-// dialogs that record what they were asked and answer the file dialogs from a script,
-// and a signal profile for the simulated unit.
+// Test support for the band scan: dialogs that record what they were asked and answer
+// the file dialogs from a script, and a signal profile for the simulated unit.
 
 #include <gtest/gtest.h>
 
@@ -14,23 +13,8 @@
 
 #include "BandScan.h"
 #include "CuSimulator.h"
-#include "TransceiverScanRadio.h"
 #include "UnitModel.h"
 #include "UserDialogs.h"
-
-// "Status reading", the status timer, the meter levels and the power count as values.
-class TestStatusControls : public StatusControls {
-  public:
-    bool checked = false;
-    bool timer = false;
-    StatusLevels levels;
-
-    void SetStatusReadingChecked(bool c) override { checked = c; }
-    bool StatusTimerEnabled() const override { return timer; }
-    void SetStatusTimerEnabled(bool enabled) override { timer = enabled; }
-    StatusLevels Levels() const override { return levels; }
-    void SetLevels(const StatusLevels& l) override { levels = l; }
-};
 
 // Message boxes recorded; the file dialogs answer with the next scripted path (none
 // left: cancelled) and record where they started.

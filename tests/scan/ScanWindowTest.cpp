@@ -40,8 +40,7 @@ class ScanWindow : public PanelTest {
         settings.radio.SerialPortName = QString::fromStdString(sim.slavePath());
         Make(settings);
         w->show();
-        status = std::make_unique<MainWindowStatus>(*w);
-        radio = std::make_unique<TransceiverScanRadio>(w->trx(), *status);
+        radio = std::make_unique<PanelScanRadio>(w->Ops());
         scan = std::make_unique<BandScan>(*radio, scanDialogs, folders.BandScansDir);
         window = std::make_unique<TFSCAN>(*scan);
         ConnectBandScanMenu(*w, *window);
@@ -59,8 +58,7 @@ class ScanWindow : public PanelTest {
 
     cusim::CuSimulator sim;
     ScanDialogs scanDialogs;
-    std::unique_ptr<MainWindowStatus> status;
-    std::unique_ptr<TransceiverScanRadio> radio;
+    std::unique_ptr<PanelScanRadio> radio;
     std::unique_ptr<BandScan> scan;
     std::unique_ptr<TFSCAN> window;
 };
@@ -104,7 +102,8 @@ TEST_F(ScanWindow, ScansFromTheMenuWhileTheChartGrowsAndGivesTheStateBackAtClose
     bool statusTakenOver = true;
     QObject::connect(scan.get(), &BandScan::PointAdded, window.get(), [&] {
         shown.push_back(window->ScanPlot->ShownLinePoints());
-        statusTakenOver = statusTakenOver && item("MStatus")->isChecked() && !w->TStatus->isActive();
+        statusTakenOver =
+            statusTakenOver && item("MStatus")->isChecked() && !w->Ops().Status().TStatus.isActive();
     });
     window->BSTARTScaN->Click();
     sim.setBaud(0);
@@ -148,7 +147,7 @@ TEST_F(ScanWindow, ScansFromTheMenuWhileTheChartGrowsAndGivesTheStateBackAtClose
     EXPECT_EQ(w->LogLines().last(), QStringLiteral("Done."));
     EXPECT_FALSE(item("MStatus")->isChecked());
     EXPECT_FALSE(w->Config().radio.MStatus);
-    EXPECT_FALSE(w->TStatus->isActive());
+    EXPECT_FALSE(w->Ops().Status().TStatus.isActive());
     EXPECT_FALSE(scan->StatusSettingsPending());
     // The points survive hiding and showing.
     item("MSCANW")->trigger();
@@ -213,7 +212,8 @@ namespace {
 TEST(ScanChart, TheFrequencyAxisHasAtMostTwentyIntervalsAnchoredInItsRange) {
     TScanChart chart;
     chart.resize(803, 336);
-    const std::pair<double, double> ranges[] = {{0, 30}, {10.0, 10.0099}, {14.0, 14.01}, {0.1, 29.9999}, {7.0, 7.1}};
+    const std::pair<double, double> ranges[] = {
+        {0, 30}, {10.0, 10.0099}, {14.0, 14.01}, {0.1, 29.9999}, {7.0, 7.1}};
     for (const auto& [lo, hi] : ranges) {
         chart.SetFixedRange(lo, hi);
         const QValueAxis* x = chart.FrequencyAxis();

@@ -1,26 +1,26 @@
 #pragma once
-// The program around the link for the benchmarks: the log only counts its lines, the
-// power cycle does nothing; the event passes are processed or not.
+// Shared pieces of the benchmarks: a link host that only counts its log lines, and
+// the median of a set of measurements.
 
-#include <QCoreApplication>
+#include <algorithm>
+#include <vector>
 
 #include "LinkHost.h"
 
 class QuietHost : public LinkHost {
   public:
-    explicit QuietHost(bool processEvents = false) : processEvents_(processEvents) {}
     int lines = 0;
     void AddMessage(const QString&) override { ++lines; }
-    void RunGUI() override {
-        if (processEvents_) QCoreApplication::processEvents();
-    }
+    void RunGUI() override {}
     void EnableLog() override {}
     int AppendLogLines(const QString&) override { return 0; }
     void AppendToLogLine(int, const QString&) override {}
     void PowerOff(bool) override {}
     void PowerOn() override {}
     void SerialLineLost() override {}
-
-  private:
-    bool processEvents_;
 };
+
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
