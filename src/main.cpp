@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "BandScanWiring.h"
 #include "Catalogue.h"
 #include "Program.h"
 #include "WidgetDialogs.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     ProgramStart start = StartProgram(app, dialogs);
     if (!start.window) return start.exitStatus;
     dialogs.SetParent(start.window.get());
+    // The band-scan window: hidden until "Band scan window"; gone before the main window.
+    ProgramBandScan bandScan(*start.window);
     start.window->show();
     return QApplication::exec();
 }

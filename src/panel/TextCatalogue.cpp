@@ -47,42 +47,8 @@ namespace {
     //% "Note: you are transmitting."
     QT_TRID_NOOP("skanti.youareintx"),
     // uscan
-    //% "Can't create file %s."
-    QT_TRID_NOOP("uscan.cantcreatefile"),
-    //% "Can't open file %s."
-    QT_TRID_NOOP("uscan.cantopenfile"),
-    //% "Can't write file %s."
-    QT_TRID_NOOP("uscan.cantwritefile"),
-    //% "Can't read file %s."
-    QT_TRID_NOOP("uscan.cantreadfile"),
     //% "Error while scanning."
     QT_TRID_NOOP("uscan.errorscanning"),
-    //% "Start scan"
-    QT_TRID_NOOP("uscan.startscan"),
-    //% "One or more commands failed."
-    QT_TRID_NOOP("uscan.somecommandsfailed"),
-    //% "Scanning%s(%d/%d)"
-    QT_TRID_NOOP("uscan.scanning"),
-    //% "Stop frequency must be greater that start frequency."
-    QT_TRID_NOOP("uscan.stopgreaterstart"),
-    //% "Scan-%s-%d-%d.csv"
-    QT_TRID_NOOP("uscan.scancsvfilename"),
-    //% "Off"
-    QT_TRID_NOOP("uscan.soff"),
-    //% "On"
-    QT_TRID_NOOP("uscan.son"),
-    //% "Wide"
-    QT_TRID_NOOP("uscan.swide"),
-    //% "Intermediate"
-    QT_TRID_NOOP("uscan.sintermediate"),
-    //% "Narrow"
-    QT_TRID_NOOP("uscan.snarrow"),
-    //% "Very narrow"
-    QT_TRID_NOOP("uscan.sverynarrow"),
-    //% "SETUP line not found, not loading file."
-    QT_TRID_NOOP("uscan.setupnotfound"),
-    //% "Using programmable step feature, tuning speed reduced"
-    QT_TRID_NOOP("uscan.usingprogstep"),
     // uparse
     //% "Remote command not recognized: %s"
     QT_TRID_NOOP("uparse.remcmdnotrec"),

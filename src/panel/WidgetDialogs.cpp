@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -32,6 +33,13 @@ QString dialogFilter(const QString& filter) {
     return choices.join(QStringLiteral(";;"));
 }
 
+// The extension of the filter's first pattern ("State files (*.dat)" gives "dat"), added
+// to a name typed without one.
+QString defaultSuffix(const QString& filter) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 }  // namespace
 
 void WidgetDialogs::ShowMessage(const QString& title, const QString& text, Icon icon) {
@@ -56,7 +64,7 @@ QString WidgetDialogs::SaveFileName(const QString& caption, const QString& folde
                                     const QString& proposedName, const QString& filter) {
     QFileDialog dialog(parent_, caption, folder, dialogFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    dialog.setDefaultSuffix(defaultSuffix(filter));
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();

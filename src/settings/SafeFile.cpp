@@ -5,13 +5,21 @@
 #include <QSaveFile>
 
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
+    return WriteFileSafelyStaged(path, bytes, error) == SafeWrite::Written;
+}
+
+SafeWrite WriteFileSafelyStaged(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     // A file that cannot be written as a whole is worse than the old one: never keep half.
     file.setDirectWriteFallback(false);
     // Unbuffered, and every write checked: with Qt's buffered writes a flush that fails
     // when the disk fills up is not seen by commit(), which then renames the truncated
     // file over the good one and reports success.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error) *error = file.errorString();
+        return SafeWrite::NotCreated;
+    }
+    bool ok = true;
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         ok = n > 0;
@@ -21,11 +29,13 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
     if (!ok) {
         if (error) *error = file.errorString();
         file.cancelWriting();
-        return false;
+        return SafeWrite::NotWritten;
     }
-    ok = file.commit();
-    if (!ok && error) *error = file.errorString();
-    return ok;
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return SafeWrite::NotWritten;
+    }
+    return SafeWrite::Written;
 }
 
 FileContent ReadFileStart(const QString& path, qint64 maxBytes) {

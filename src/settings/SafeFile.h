@@ -12,6 +12,12 @@
 // fails or the final rename fails; error (when given) then holds the system's reason.
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// The same, saying where a failure came: NotCreated when the temporary file beside the
+// target could not be created (the folder is missing or not writable), NotWritten when
+// a write or the final rename failed. In both cases the previous file is untouched.
+enum class SafeWrite { Written, NotCreated, NotWritten };
+SafeWrite WriteFileSafelyStaged(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 struct FileContent {
     enum Status {
         Read,        // bytes hold the file's first bytes (all of it when not longer than asked)

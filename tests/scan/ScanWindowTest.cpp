@@ -1,0 +1,233 @@
+// The band-scan window end to end: the real main window under the offscreen platform,
+// the simulated CU 8000 on a pty, a temporary HOME. The menu item opens the window, the
+// fields and lists are worked as a user would, the scan runs from the Start key while
+// the chart grows, Close window gives the radio its state back, and a picture of the
+// window is kept as build/scan-window-screenshot.png. Also the chart's stepped line.
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QValueAxis>
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "BandScanWiring.h"
+#include "CuSimulator.h"
+#include "PanelFixture.h"
+#include "ScanTestSupport.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Three stations on a floor of 2: levels 18, 12 and 15 at 14.008, 14.017 and 14.024 MHz.
+cusim::SignalProfile Stations() {
+    return {2, {{14008000, 18, 3000}, {14017000, 12, 2500}, {14024000, 15, 2500}}};
+}
+
+class ScanWindow : public PanelTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.start()) << sim.error();
+        sim.update([](cusim::UnitModel& m) { m.profile = Stations(); });
+        TConfig settings = DefaultSettings();
+        settings.radio.SerialPortName = QString::fromStdString(sim.slavePath());
+        Make(settings);
+        w->show();
+        radio = std::make_unique<PanelScanRadio>(w->Ops());
+        scan = std::make_unique<BandScan>(*radio, scanDialogs, folders.BandScansDir);
+        window = std::make_unique<TFSCAN>(*scan);
+        ConnectBandScanMenu(*w, *window);
+    }
+    void TearDown() override {
+        window.reset();
+        scan.reset();
+    }
+
+    static void type(TJLabeledIntegerEdit* field, const QString& text) {
+        field->Edit()->selectAll();
+        QTest::keyClicks(field->Edit(), text);
+    }
+    QAction* item(const char* name) const { return w->MenuItem(QString::fromLatin1(name)); }
+
+    cusim::CuSimulator sim;
+    ScanDialogs scanDialogs;
+    std::unique_ptr<PanelScanRadio> radio;
+    std::unique_ptr<BandScan> scan;
+    std::unique_ptr<TFSCAN> window;
+};
+
+TEST_F(ScanWindow, ScansFromTheMenuWhileTheChartGrowsAndGivesTheStateBackAtClose) {
+    // "Other functions" (with "Band scan window") only while the radio is on.
+    EXPECT_FALSE(item("MOTFUN")->isEnabled());
+    w->BONOFF->Click();
+    ASSERT_TRUE(w->trx().link().PortOpen());
+    ASSERT_EQ(w->LogLines().last(), QStringLiteral("Ready!"));
+    EXPECT_TRUE(item("MOTFUN")->isEnabled());
+    EXPECT_FALSE(item("MStatus")->isChecked());
+
+    item("MSCANW")->trigger();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Band Scan Window"));
+    EXPECT_EQ(window->size(), QSize(803, 441));
+    // Centred (the offscreen screen is narrower than the window: within a few pixels).
+    const QPoint offset = window->geometry().center() - window->screen()->availableGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << ", " << offset.y();
+    EXPECT_EQ(window->CBBANDW->count(), 4);
+    EXPECT_EQ(window->CBSPKR->currentText(), QStringLiteral("Off"));
+
+    // The fields and lists as a user works them.
+    type(window->IEFSTART, QStringLiteral("14000050"));
+    type(window->IEFSTOP, QStringLiteral("14030000"));
+    type(window->IEFSTEP, QStringLiteral("-1000"));
+    EXPECT_EQ(window->IEFSTEP->Edit()->text(), QStringLiteral("1000"));  // no minus sign
+    QTest::keyClick(window->CBMODE, Qt::Key_Down);                       // CW
+    EXPECT_TRUE(window->CBBANDW->isEnabled());
+    QTest::keyClick(window->CBMODE, Qt::Key_Down);  // USB
+    EXPECT_FALSE(window->CBBANDW->isEnabled());
+    QTest::keyClick(window->CBSPKR, Qt::Key_Down);  // On
+    EXPECT_EQ(scan->Setup().Mode, scanModeUSB);
+    EXPECT_EQ(scan->Setup().Speaker, scanSpeakerOn);
+
+    // At the line speed of 2400 baud, so that the chart has time to grow.
+    sim.setBaud(2400);
+    sim.clearRecord();
+    std::vector<qsizetype> shown;
+    bool statusTakenOver = true;
+    QObject::connect(scan.get(), &BandScan::PointAdded, window.get(), [&] {
+        shown.push_back(window->ScanPlot->ShownLinePoints());
+        statusTakenOver =
+            statusTakenOver && item("MStatus")->isChecked() && !w->Ops().Status().TStatus.isActive();
+    });
+    window->BSTARTScaN->Click();
+    sim.setBaud(0);
+
+    EXPECT_EQ(window->IEFSTART->Edit()->text(), QStringLiteral("14000000"));
+    EXPECT_EQ(window->BSTARTScaN->Caption(), QStringLiteral("Start scan"));
+    // 14.000 to 14.029 MHz: the single-precision stop value 14.0299997 is below the sum.
+    ASSERT_EQ(scan->Points().size(), 30u);
+    for (std::size_t k = 0; k < 30; ++k)
+        EXPECT_EQ(scan->Points()[k].Level, Stations().levelAt(14000000 + 1000 * static_cast<int>(k))) << k;
+    // USB, and the bandwidth list's "Wide" although the list is disabled.
+    EXPECT_EQ(sim.received().substr(0, 14), "w2\rXBk:140000\r");
+    EXPECT_TRUE(statusTakenOver);
+    // The chart grew during the scan (at a bounded rate) and shows every point now: a
+    // stepped line, two line points a scan point but the first.
+    ASSERT_EQ(shown.size(), 30u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GE(std::set<qsizetype>(shown.begin(), shown.end()).size(), 3u);
+    EXPECT_EQ(window->ScanPlot->ShownLinePoints(), 2 * 30 - 1);
+    EXPECT_DOUBLE_EQ(window->ScanPlot->FrequencyAxis()->min(), 14.0);
+    EXPECT_DOUBLE_EQ(window->ScanPlot->FrequencyAxis()->max(), 14.03);
+
+    // The picture of the window, kept in the build folder; the line is in it.
+    QCoreApplication::processEvents();
+    const QImage picture = window->grab().toImage();
+    const QString shot =
+        qEnvironmentVariable("RAVOLENT_BINARY_DIR") + QStringLiteral("/scan-window-screenshot.png");
+    EXPECT_TRUE(picture.save(shot));
+    int green = 0;
+    for (int y = 0; y < TFSCAN::ChartHeight; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y) == QColor(0, 160, 0)) ++green;
+    EXPECT_GT(green, 200);
+
+    // Close window: hidden, the panel's state to the radio, status reading as before.
+    sim.clearRecord();
+    window->BCLOSEW->Click();
+    EXPECT_FALSE(window->isVisible());
+    sim.waitForReceived(10, 2s);
+    EXPECT_EQ(sim.received().substr(0, 10), ":;142000\r2");
+    EXPECT_EQ(w->LogLines().last(), QStringLiteral("Done."));
+    EXPECT_FALSE(item("MStatus")->isChecked());
+    EXPECT_FALSE(w->Config().radio.MStatus);
+    EXPECT_FALSE(w->Ops().Status().TStatus.isActive());
+    EXPECT_FALSE(scan->StatusSettingsPending());
+    // The points survive hiding and showing.
+    item("MSCANW")->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->ScanPlot->ShownLinePoints(), 2 * 30 - 1);
+}
+
+TEST_F(ScanWindow, TheWindowManagersCloseOnlyHidesTheWindow) {
+    w->BONOFF->Click();
+    ASSERT_TRUE(w->trx().link().PortOpen());
+    item("MSCANW")->trigger();
+    sim.clearRecord();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    std::this_thread::sleep_for(50ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim.receivedCount(), 0u);
+}
+
+// ---- The chart's line
+
+TEST(ScanChart, TheSteppedLineRunsOnAcrossTheSeriesItIsKeptIn) {
+    TScanChart chart;
+    std::vector<ScanPoint> points;
+    const int n = TScanChart::ChunkPoints + 1000;  // more line points than two series hold
+    for (int k = 0; k < n; ++k) points.push_back({10.0 + k * 0.001, static_cast<double>(k % 21)});
+    for (const ScanPoint& p : points) chart.Append(p);
+    chart.Flush();
+    EXPECT_EQ(chart.PendingLinePoints(), 0);
+    ASSERT_EQ(chart.Series().size(), 3u);
+    EXPECT_EQ(chart.Series().front()->objectName(), QStringLiteral("SignalLevel"));
+
+    // The series one after the other, each joint point once.
+    QList<QPointF> line;
+    for (const QLineSeries* s : chart.Series()) {
+        const QList<QPointF> part = s->points();
+        EXPECT_LE(part.size(), TScanChart::ChunkPoints);
+        if (!line.isEmpty()) {
+            ASSERT_EQ(part.front(), line.back());
+            line.append(part.mid(1));
+        } else {
+            line.append(part);
+        }
+    }
+    QList<QPointF> expected;
+    for (int k = 0; k < n; ++k) {
+        if (k > 0) expected.append(QPointF(points[k].MHz, points[k - 1].Level));
+        expected.append(QPointF(points[k].MHz, points[k].Level));
+    }
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(chart.ShownLinePoints(), expected.size());
+
+    chart.Reset({});
+    EXPECT_EQ(chart.ShownLinePoints(), 0);
+    EXPECT_EQ(chart.Series().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScanChart, TheFrequencyAxisHasAtMostTwentyIntervalsAnchoredInItsRange) {
+    TScanChart chart;
+    chart.resize(803, 336);
+    const std::pair<double, double> ranges[] = {
+        {0, 30}, {10.0, 10.0099}, {14.0, 14.01}, {0.1, 29.9999}, {7.0, 7.1}};
+    for (const auto& [lo, hi] : ranges) {
+        chart.SetFixedRange(lo, hi);
+        const QValueAxis* x = chart.FrequencyAxis();
+        EXPECT_EQ(x->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_DOUBLE_EQ(x->min(), lo);
+        EXPECT_DOUBLE_EQ(x->max(), hi);
+        const double intervals = (hi - lo) / x->tickInterval();
+        EXPECT_LE(intervals, 20.0 + 1e-9) << lo << " .. " << hi;
+        EXPECT_GE(intervals, 2.0) << lo << " .. " << hi;
+        // The axis steps from its anchor: an anchor far below the range would make a
+        // mark for every interval in between.
+        EXPECT_LE(x->tickAnchor(), lo + 1e-12);
+        EXPECT_GT(x->tickAnchor(), lo - x->tickInterval()) << lo << " .. " << hi;
+    }
+}
+
+}  // namespace
