@@ -22,7 +22,8 @@
 //    meant it. KeyState is then what that power operation left (ksOff with the radio
 //    off).
 //  - FrontPanel::SelfTestRunning is set from the start command until the unit's run is
-//    over; whatever else could write to the line holds off meanwhile (see FrontPanel.h).
+//    over (in the runs ENTER starts: while the results are read); whatever else could
+//    write to the line holds off meanwhile (see FrontPanel.h).
 //  - A run is not started while another runs, while CmdBusy is set (another operation
 //    holds the link, maybe lower on this stack, or an alarm or a CU scan repeats) or
 //    with the radio off: nothing happens then.
@@ -112,8 +113,7 @@ class SelfTests {
     void manualTimeout(unsigned generation, bool closeLink);
     // After a finished manual run: power off, RestartWaitSecs, power on.
     void restartAfterManualRun(bool closeLink);
-    // The common part of the two automatic runs and the two manual runs: the start
-    // command sent and the results read.
+    // The start command: taken, not taken, or refused (another exchange on the wire).
     enum class Start { Refused, NotTaken, Taken };
     Start sendStart(std::string_view command, std::string_view argument);
 

@@ -5,29 +5,20 @@
 #include <QAction>
 #include <QTest>
 #include <QTimer>
+#include <thread>
 
-#include "CuCommands.h"
-#include "CuSimulator.h"
-#include "PanelFixture.h"
+#include "PanelLinkFixture.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-class PanelService : public PanelTest {
+class PanelService : public PanelLink {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(sim.start()) << sim.error();
-        TConfig s = DefaultSettings();
-        s.radio.SerialPortName = QString::fromStdString(sim.slavePath());
-        Make(s);
-        CuLink& link = w->trx().link();
-        ASSERT_TRUE(link.OpenPort());
-        ASSERT_TRUE(link.SetLine());
-        ASSERT_TRUE(link.OpenRemote());
-        PowerOnWithoutPort();
+        PanelLink::SetUp();
+        connect();
         w->MSGDblClick();
-        sim.clearRecord();
     }
     void trigger(const char* item) { w->MenuItem(QString::fromLatin1(item))->trigger(); }
     std::string received() {
@@ -41,7 +32,6 @@ class PanelService : public PanelTest {
         names.sort();
         return names;
     }
-    cusim::CuSimulator sim;
 };
 
 TEST_F(PanelService, MenuItemsReachTheirOperations) {
