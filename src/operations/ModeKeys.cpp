@@ -142,7 +142,8 @@ void KeyOperations::ownKeyFile(bool key500) {
     // A file that could not be brought to the full record: nothing is sent.
     if (!panel_.Files().LoadFFile(key500 ? StateFiles::OwnKey::Key500 : StateFiles::OwnKey::Key2182)) return;
     unsigned generation = trx.link().PowerGeneration();
-    // The restore holds CmdBusy for its own exchanges.
+    // The restore holds CmdBusy for its own exchanges; its first event pass shows what
+    // the loading logged.
     trx.RestoreState();
     if (!trx.link().GoesOn(generation)) return;
     panel_.UpdatePanel();

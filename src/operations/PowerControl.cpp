@@ -106,6 +106,9 @@ void PowerControl::PowerOn() {
     trx.KeyState = ksNormal;
     panel_.EnableAllControls();
     panel_.Files().LoadLastState();
+    // The lines of the loading are shown before the radio is talked to.
+    panel_.RunGUI();
+    if (takenOver()) return;
     panel_.Files().CheckOwnF();
     if (config.radio.MCU920) {
         trx.LoadStateFromCU();

@@ -48,7 +48,6 @@ StateFiles::StateFiles(Transceiver& radio, const UserFolders& folders, UserDialo
 
 void StateFiles::log(const QString& text) {
     radio_.host().AddMessage(text);
-    radio_.host().RunGUI();
 }
 
 void StateFiles::reportWriteFailure(const QString& path, const QString& reason) {

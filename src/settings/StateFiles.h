@@ -14,7 +14,9 @@
 // CurState stays as it was.
 //
 // Writes go through SafeFile (a failed write leaves the old file) and are reported in a
-// message box; log lines go to the message log and are shown at once.
+// message box; log lines go to the message log. The file code processes no events: the
+// operation that loads a file shows its log lines with its next event pass (the power-on
+// right after loading the last state, a restore with its first step).
 
 #include <QList>
 #include <QString>
@@ -29,7 +31,8 @@ class UserDialogs;
 class StateFilesHost {
   public:
     virtual ~StateFilesHost() = default;
-    // Sends CurState to the radio (the radio's RestoreState). It may set KeyState.
+    // Sends CurState to the radio (the radio's RestoreState). It may set KeyState. Its
+    // first event pass shows the lines the loading logged.
     virtual void RestoreState() = 0;
     // The AGC key's LastAGC becomes agc (after the last state was loaded).
     virtual void SetLastAGC(int32_t agc) = 0;

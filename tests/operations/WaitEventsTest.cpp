@@ -117,6 +117,29 @@ TEST_P(WaitEvents, TheEventIsHandledAndTheProgramStaysResponsive) {
 INSTANTIATE_TEST_SUITE_P(Waits, WaitEvents, ::testing::ValuesIn(waitEventCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The power-on shows the lines of loading the last state, up to its "Done.", in one
+// event pass before it talks to the radio again. SUPPLY ON/OFF pressed in that pass
+// lets the radio go, and the power-on stops there: no state goes out.
+TEST_F(OperationsTest, SupplyKeyAfterTheLastStateIsLoadedStopsThePowerOn) {
+    bool clicked = false;
+    display.onRunGUI = [&] {
+        if (!clicked && display.log.contains(QStringLiteral("Done.")) &&
+            !display.log.contains(QStringLiteral("Restoring state."))) {
+            clicked = true;
+            ops().Keys().Click(PanelKey::BONOFF);
+        }
+    };
+    ops().Keys().Click(PanelKey::BONOFF);
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(link().PortOpen());
+    EXPECT_EQ(trx().KeyState, ksOff);
+    EXPECT_EQ(received(), printable("\x01\x02\x18\r\r\r" + DLE))
+        << "the link opened and closed, nothing between";
+    EXPECT_FALSE(display.log.contains(QStringLiteral("Restoring state.")));
+    EXPECT_FALSE(display.log.contains(QStringLiteral("Command failed.")));
+}
+
 // Powering off in the middle of a slow restore (300 baud, every command traced): the
 // restore stops where it is. No "Command failed." or "Done." lands in the log the key
 // cleared, and status reading is not switched back on for a radio that is off.

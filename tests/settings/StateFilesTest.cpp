@@ -287,6 +287,18 @@ TEST_F(StateFilesTest, MissingChannelSendsTheCurrentStateAgain) {
     EXPECT_EQ(radio.KeyState, ksChanMode);
 }
 
+// The file code processes no events: the operation that loaded a file shows what it
+// logged with its own next event pass.
+TEST_F(StateFilesTest, LoadingLogsWithoutProcessingEvents) {
+    ASSERT_TRUE(writeAll(lastState(), bytesOf(sampleState()).left(60)));
+    ASSERT_TRUE(writeAll(channel(QStringLiteral("empty.dat")), QByteArray()));
+    files.LoadLastState();
+    files.LoadChannel(QStringLiteral("gone.dat"));
+    files.LoadChannel(QStringLiteral("empty.dat"));
+    EXPECT_GE(link.messages.size(), 5) << link.messages.join('|').toStdString();
+    EXPECT_EQ(link.runGUI, 0);
+}
+
 // ---- older (short) files ----
 
 TEST_F(StateFilesTest, ShortChannelFileIsUpgradedInPlace) {
