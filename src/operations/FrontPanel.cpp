@@ -104,44 +104,17 @@ void FrontPanel::AppendToLogLine(int index, const QString& text) {
     Display().AppendToLogLine(index, text);
 }
 
-void FrontPanel::SetActiveButtons() {
-    Display().SetActiveButtons();
-}
-void FrontPanel::SetAllLEDsOff() {
-    Display().SetAllLEDsOff();
-}
 void FrontPanel::EnableAllControls() {
     Display().EnableAllControls();
     if (trx_.KeyState != ksOff && config_.radio.MStatus) status_.SetTimerEnabled(true);
-}
-void FrontPanel::DisableAllControls() {
-    Display().DisableAllControls();
-}
-void FrontPanel::DispRXf(bool showNow) {
-    Display().DispRXf(showNow);
-}
-void FrontPanel::DispTXf(bool showNow) {
-    Display().DispTXf(showNow);
 }
 void FrontPanel::ShowStatusDisplay(bool on) {
     status_.SetTimerEnabled(on);
     Display().ShowStatusDisplay(on);
 }
-void FrontPanel::SetFlashEnabled(bool on) {
-    Display().SetFlashEnabled(on);
-}
-void FrontPanel::LightLamp(Lamp lamp) {
-    Display().LightLamp(lamp);
-}
 void FrontPanel::SetSpkrBlinkEnabled(bool enabled) {
     SpkrBlinkEnabled = enabled;
     Display().SetSpkrBlinkEnabled(enabled);
-}
-void FrontPanel::SetMCU920Checked(bool checked) {
-    Display().SetMCU920Checked(checked);
-}
-void FrontPanel::SetMREREADCONFEnabled(bool enabled) {
-    Display().SetMREREADCONFEnabled(enabled);
 }
 
 void FrontPanel::UpdatePanel() {

@@ -27,7 +27,7 @@
 #include "LinkHost.h"
 #include "PanelActions.h"
 #include "PanelDisplay.h"
-#include "PanelView.h"
+#include "PanelViewForward.h"
 #include "PowerControl.h"
 #include "SelfTests.h"
 #include "ServiceItems.h"
@@ -39,7 +39,7 @@ class ConfigFile;
 class Transceiver;
 class UserDialogs;
 
-class FrontPanel : public LinkHost, public PanelView, public PanelActions, public StateFilesHost {
+class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions, public StateFilesHost {
   public:
     FrontPanel(Transceiver& trx, StateFiles& files, TConfig& config, ConfigFile& configFile,
                UserDialogs& dialogs);
@@ -78,19 +78,11 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     void PowerOn() override { power_.PowerOn(); }
     void SerialLineLost() override { power_.LineLost(); }
 
-    // ---- PanelView, forwarded to the display.
-    void SetActiveButtons() override;
-    void SetAllLEDsOff() override;
+    // ---- PanelView: forwarded to the display (PanelViewForward). These also run the
+    // status poll's timer or keep the SPEAKER light's flag.
     void EnableAllControls() override;
-    void DisableAllControls() override;
-    void DispRXf(bool showNow) override;
-    void DispTXf(bool showNow) override;
     void ShowStatusDisplay(bool on) override;
-    void SetFlashEnabled(bool on) override;
-    void LightLamp(Lamp lamp) override;
     void SetSpkrBlinkEnabled(bool enabled) override;
-    void SetMCU920Checked(bool checked) override;
-    void SetMREREADCONFEnabled(bool enabled) override;
 
     // ---- PanelActions
     // Shows CurState on the panel; while the panel is idle it also sends the filter the
@@ -148,6 +140,8 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     bool SelfTestRunning = false;
 
   private:
+    PanelView& ForwardTarget() override { return Display(); }
+
     Transceiver& trx_;
     StateFiles& files_;
     TConfig& config_;
