@@ -370,18 +370,21 @@ class AsUnprivilegedUser {
         const passwd* nobody = getpwnam("nobody");
         const uid_t uid = nobody ? nobody->pw_uid : 65534;
         const gid_t gid = nobody ? nobody->pw_gid : 65534;
-        dropped_ = setegid(gid) == 0 && seteuid(uid) == 0;
+        groupDropped_ = setegid(gid) == 0;
+        userDropped_ = groupDropped_ && seteuid(uid) == 0;
     }
     ~AsUnprivilegedUser() {
-        if (geteuid() == 0) return;
-        if (seteuid(0) != 0 || setegid(0) != 0) std::abort();  // the tests after this one need root back
+        // The tests after this one need root back.
+        if (userDropped_ && seteuid(0) != 0) std::abort();
+        if (groupDropped_ && setegid(0) != 0) std::abort();
     }
     AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
     AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-    bool ok() const { return dropped_ || geteuid() != 0; }
+    bool ok() const { return geteuid() != 0; }
 
   private:
-    bool dropped_ = false;
+    bool groupDropped_ = false;
+    bool userDropped_ = false;
 };
 
 }  // namespace
@@ -402,8 +405,9 @@ TEST(SerialPortOpen, EachFailureSaysWhy) {
     // root can give it one), and one in a folder the user cannot even look into.
     const std::string locked = dir + "/ttyLocked";
     std::ofstream(locked) << "x";
-    if (const group* dialout = getgrnam("dialout"); dialout && geteuid() == 0)
+    if (const group* dialout = getgrnam("dialout"); dialout && geteuid() == 0) {
         ASSERT_EQ(chown(locked.c_str(), static_cast<uid_t>(-1), dialout->gr_gid), 0);
+    }
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     struct stat lockedStat {};
     ASSERT_EQ(stat(locked.c_str(), &lockedStat), 0);
