@@ -28,7 +28,7 @@ if [ ! -f "$config" ]; then
     <SerialPortSpeed>2400</SerialPortSpeed>
     <EnableAllCmds>FALSE</EnableAllCmds>
     <ProgrammableStep>FALSE</ProgrammableStep>
-    <ShowCUCmds>TRUE</ShowCUCmds>
+    <ShowCUCmds>FALSE</ShowCUCmds>
     <ShowHamlibCmds>FALSE</ShowHamlibCmds>
     <StartInLPMode>FALSE</StartInLPMode>
     <UseUTC>TRUE</UseUTC>

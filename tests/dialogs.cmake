@@ -10,6 +10,6 @@ ravolent_add_test(dialogs_windows_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/dialogs/StateManagerWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialogs/SmallDialogsTest.cpp
-  LIBS ravolent_panel)
+  LIBS ravolent_panel cusim)
 target_include_directories(dialogs_windows_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/panel)
 add_dependencies(dialogs_windows_test ravolent_data)

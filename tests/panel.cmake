@@ -13,10 +13,19 @@ set(PANEL_ZZ_QM ${CMAKE_BINARY_DIR}/tests/languages/ravolent_zz.qm)
 add_custom_command(
   OUTPUT ${PANEL_ZZ_QM}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tests/languages
-  COMMAND $<TARGET_FILE:Qt6::lrelease> -silent -idbased ${CMAKE_CURRENT_SOURCE_DIR}/panel/ravolent_zz.ts -qm ${PANEL_ZZ_QM}
+  COMMAND ${RAVOLENT_QUIET_TRANSLATION_TOOL}
+    $<TARGET_FILE:Qt6::lrelease> -silent -idbased ${CMAKE_CURRENT_SOURCE_DIR}/panel/ravolent_zz.ts -qm ${PANEL_ZZ_QM}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/panel/ravolent_zz.ts
   VERBATIM)
 add_custom_target(panel_test_catalogue ALL DEPENDS ${PANEL_ZZ_QM})
+# A warning of the catalogue tools fails the build: the wrapper run on a wrapped text.
+add_test(NAME panel_catalogue_tool_warning_fails
+  COMMAND ${RAVOLENT_QUIET_TRANSLATION_TOOL}
+    $<TARGET_FILE:Qt6::lupdate> -silent -locations none
+    ${CMAKE_CURRENT_SOURCE_DIR}/panel/catalogue-warning/WrappedText.cpp
+    -ts ${CMAKE_CURRENT_BINARY_DIR}/wrapped_text.ts)
+set_tests_properties(panel_catalogue_tool_warning_fails PROPERTIES
+  PASS_REGULAR_EXPRESSION "lupdate reported warnings, which are errors here:.*WrappedText.cpp:[0-9]+: Unterminated meta string")
 ravolent_add_test(panel_layout_test SOURCES panel/LayoutTest.cpp LIBS ${PANEL_TEST_LIBS})
 ravolent_add_test(panel_settings_wiring_test SOURCES panel/SettingsWiringTest.cpp LIBS ${PANEL_TEST_LIBS})
 ravolent_add_test(panel_display_test SOURCES panel/DisplayTest.cpp LIBS ${PANEL_TEST_LIBS})

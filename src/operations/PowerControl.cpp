@@ -15,6 +15,7 @@
 #include "FrontPanel.h"
 #include "HousekeepingTick.h"
 #include "RemoteServer.h"
+#include "SerialFailureText.h"
 #include "Transceiver.h"
 #include "UserDialogs.h"
 
@@ -79,9 +80,11 @@ void PowerControl::PowerOn() {
             //% "Error"
             const QString title = qtTrId("skanti.error");
             //% "Can't open serial port "
-            const QString cantOpen = qtTrId("skanti.cantopenserial");
-            panel_.Dialogs().ShowMessage(title, cantOpen + config.radio.SerialPortName,
-                                         UserDialogs::Icon::Error);
+            QString cantOpen = qtTrId("skanti.cantopenserial") + config.radio.SerialPortName;
+            // The system's reason on a line of its own, so the user knows what to mend.
+            const QString why = SerialFailureText(link.port());
+            if (!why.isEmpty()) cantOpen += QLatin1Char('\n') + why;
+            panel_.Dialogs().ShowMessage(title, cantOpen, UserDialogs::Icon::Error);
             return;  // the port stays closed: the next click tries again
         }
         display.SetKeyColor(PanelKey::BONOFF, OnColour);
@@ -134,8 +137,9 @@ void PowerControl::PowerOn() {
     if (takenOver()) return;
 
     if (TRPServer && !TRPServer->Listening() &&
-        !TRPServer->Listen(config.TCPServerHost, config.TCPServerPort))
-        panel_.AddMessage(QStringLiteral("TRPserver socket: listen() failed"));
+        !TRPServer->Listen(config.TCPServerHost, config.TCPServerPort)) {
+        for (const QString& line : TRPServer->ListenFailedLines()) panel_.AddMessage(line);
+    }
     //% "Ready!"
     panel_.AddMessage(qtTrId("skanti.ready"));
 }

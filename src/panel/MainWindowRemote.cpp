@@ -20,8 +20,9 @@ void TTRP::ListenAt(const ServerAddress& address) {
     // At once, whatever the power state: the clients are dropped with the old socket.
     if (RemoteServer* server = Power().TRPServer) {
         server->Disconnect();
-        if (!server->Listen(address.host, address.port))
-            AddMessage(QStringLiteral("TRPserver socket: listen() failed"));
+        if (!server->Listen(address.host, address.port)) {
+            for (const QString& line : server->ListenFailedLines()) AddMessage(line);
+        }
     }
     config_.TCPServerHost = address.host;
     config_.TCPServerPort = address.port;

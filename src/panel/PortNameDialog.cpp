@@ -32,7 +32,7 @@ TFSerPort::TFSerPort(QWidget* owner, TConfig& config, std::function<void()> save
 }
 
 QString TFSerPort::PortNameFromText(const QString& text) {
-    if (text.contains(QLatin1String("/dev"))) return text;
+    if (text.startsWith(QLatin1Char('/')) || text.contains(QLatin1String("/dev"))) return text;
     return QStringLiteral("/dev/") + text;
 }
 

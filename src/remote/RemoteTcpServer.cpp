@@ -11,6 +11,15 @@
 #include "RemoteRadio.h"
 #include "RemoteServerState.h"
 
+namespace {
+
+// host:port as the log shows it; "*" stands for every local address.
+QString ShownAddress(const QString& host, quint16 port) {
+    return (host.isEmpty() ? QStringLiteral("*") : host) + QLatin1Char(':') + QString::number(port);
+}
+
+}  // namespace
+
 struct RemoteTcpServer::Client {
     QTcpSocket* socket = nullptr;  // a child of the QTcpServer; deleted later by Purge
     quint16 port = 0;              // the client's own port, shown in the trace
@@ -37,27 +46,58 @@ RemoteTcpServer::~RemoteTcpServer() {
 
 bool RemoteTcpServer::Listen(const QString& host, uint16_t port) {
     server_.close();
+    listenFailure_.clear();
     QHostAddress address(QHostAddress::Any);
     if (!host.isEmpty() && !address.setAddress(host)) {
         // A name (localhost, the machine's own name): the first IPv4 address it stands
         // for, which is what clients given the same name reach first; else its first.
         const QList<QHostAddress> found = QHostInfo::fromName(host).addresses();
-        if (found.isEmpty()) return false;
+        if (found.isEmpty()) {
+            //% "host name not found"
+            ListenFailed(host, port, qtTrId("utcp.hostnotfound"));
+            return false;
+        }
         const auto v4 = std::find_if(found.begin(), found.end(), [](const QHostAddress& a) {
             return a.protocol() == QAbstractSocket::IPv4Protocol;
         });
         address = v4 != found.end() ? *v4 : found.front();
     }
-    if (!server_.listen(address, port)) return false;
+    if (!server_.listen(address, port)) {
+        switch (server_.serverError()) {
+            case QAbstractSocket::AddressInUseError:
+                //% "address already in use"
+                ListenFailed(host, port, qtTrId("utcp.addressinuse"));
+                break;
+            case QAbstractSocket::SocketAddressNotAvailableError:
+                //% "address not available on this computer"
+                ListenFailed(host, port, qtTrId("utcp.addressnotavail"));
+                break;
+            case QAbstractSocket::SocketAccessError:
+                //% "permission denied (ports below 1024 are for the system)"
+                ListenFailed(host, port, qtTrId("utcp.listenaccess"));
+                break;
+            default:
+                ListenFailed(host, port, server_.errorString());
+        }
+        return false;
+    }
     if (!address.isLoopback()) {
-        const QString where = (host.isEmpty() ? QStringLiteral("*") : host) + QLatin1Char(':') +
-                              QString::number(server_.serverPort());
+        const QString where = ShownAddress(host, server_.serverPort());
         // clang-format off
         //% "Remote control listens on %s beyond this computer: anyone who can reach that port can tune the radio and key its transmitter."
         radio_.AddMessage(remote::Formatted(qtTrId("utcp.openbeyondloopback"), {where}));
         // clang-format on
     }
     return true;
+}
+
+void RemoteTcpServer::ListenFailed(const QString& host, uint16_t port, const QString& reason) {
+    //% "%s: %s (change it in Options, TCP Server address:port...)"
+    listenFailure_ = remote::Formatted(qtTrId("utcp.listenfailedat"), {ShownAddress(host, port), reason});
+}
+
+QString RemoteTcpServer::ListenFailure() const {
+    return listenFailure_;
 }
 
 bool RemoteTcpServer::Listening() const {
@@ -104,9 +144,10 @@ void RemoteTcpServer::TRPServerAccept() {
         clients_.push_back(std::move(client));
         CountClients();
         if (radio_.FollowOrStatusReading()) {
-            //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible
-            // strange effects!"
+            // clang-format off
+            //% "WARNING!\nRemote connected with Transceiver\nand/or Status reading enabled,\nexpect possible strange effects!"
             radio_.AddMessage(qtTrId("skanti.transstatusena"));
+            // clang-format on
         }
         // Bytes may have come with the connection.
         if (!c->gone && socket->bytesAvailable() > 0) TRPServerReceive(c);

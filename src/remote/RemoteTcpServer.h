@@ -46,9 +46,13 @@ class RemoteTcpServer : public QObject, public RemoteServer {
     // Listens on host:port with address reuse: an IP address, a local host name, or empty
     // for every local address. When that is not the loopback, the log says once that
     // anyone who can reach the port can control the radio. False when listening failed
-    // (logs nothing then: the callers say so).
+    // (logs nothing then: the callers say so, with ListenFailure()).
     bool Listen(const QString& host, uint16_t port) override;
     bool Listening() const override;
+    // "address:port: reason" for the last failed Listen() (the host as given, "*" for
+    // every address): address already in use, not available on this computer, host
+    // name not found, ... with where to change it. Empty after a successful Listen().
+    QString ListenFailure() const override;
     // Closes the listening socket and every client connection at once (forced).
     void Disconnect() override;
 
@@ -77,6 +81,8 @@ class RemoteTcpServer : public QObject, public RemoteServer {
     void Purge();
     void CountClients();
     void LogNetError(const QString& text);
+    // Notes why listening on host:port failed (reason: a text of its own).
+    void ListenFailed(const QString& host, uint16_t port, const QString& reason);
 
     RemoteInterpreter& interpreter_;
     RemoteRadio& radio_;
@@ -84,4 +90,5 @@ class RemoteTcpServer : public QObject, public RemoteServer {
     QTcpServer server_;
     std::vector<std::unique_ptr<Client>> clients_;
     bool purgeQueued_ = false;
+    QString listenFailure_;
 };

@@ -1,6 +1,7 @@
 #include "SerialPort.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 termios makeLineSettings(const termios& current, int baud) {
     termios t = current;
@@ -54,6 +56,19 @@ std::string reason(int error) {
     return std::strerror(error);
 }
 
+// The name of the group that owns the file at path; empty when it cannot be told.
+std::string owningGroup(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    struct group entry {};
+    group* found = nullptr;
+    std::vector<char> buffer(4096);
+    while (getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < 1024 * 1024)
+        buffer.resize(buffer.size() * 2);
+    return found ? std::string(found->gr_name) : std::string();
+}
+
 // What poll() found on a line that is gone.
 std::string lostLineText(short revents) {
     if (revents & POLLNVAL) return "the serial port's descriptor is no longer valid";
@@ -84,18 +99,42 @@ SerialPort::~SerialPort() {
     close();
 }
 
+void SerialPort::fail(Failure failure, int error, std::string text) {
+    failure_ = failure;
+    failureErrno_ = error;
+    error_ = std::move(text);
+}
+
 bool SerialPort::open(const std::string& path) {
     close();
     error_.clear();
+    failure_ = Failure::None;
+    failureErrno_ = 0;
+    deviceGroup_.clear();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        if (error == EISDIR)
-            error_ = path + " is not a serial port (it is a directory)";
-        else if (error == EBUSY)  // another program set the terminal's exclusive mode
-            error_ = path + " is in use by another program (" + reason(error) + ")";
-        else
-            error_ = path + ": " + reason(error);
+        const std::string text = path + ": " + reason(error);
+        switch (error) {
+            case EISDIR:
+                fail(Failure::NotSerialPort, error, path + " is not a serial port (it is a directory)");
+                break;
+            case EBUSY:  // another program set the terminal's exclusive mode
+                fail(Failure::InUse, error, path + " is in use by another program (" + reason(error) + ")");
+                break;
+            case ENOENT:
+            case ENXIO:
+            case ENODEV:
+                fail(Failure::NoSuchDevice, error, text);
+                break;
+            case EACCES:
+            case EPERM:
+                fail(Failure::AccessDenied, error, text);
+                deviceGroup_ = owningGroup(path);
+                break;
+            default:
+                fail(Failure::Other, error, text);
+        }
         return false;
     }
     // Only a terminal takes line settings; anything else (a regular file, /dev/null)
@@ -103,7 +142,7 @@ bool SerialPort::open(const std::string& path) {
     struct stat st {};
     termios settings{};
     if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd) || tcgetattr(fd, &settings) != 0) {
-        error_ = path + " is not a serial port";
+        fail(Failure::NotSerialPort, 0, path + " is not a serial port");
         ::close(fd);
         return false;
     }
@@ -113,9 +152,9 @@ bool SerialPort::open(const std::string& path) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK)
-            error_ = path + " is in use by another program";
+            fail(Failure::InUse, 0, path + " is in use by another program");
         else
-            error_ = path + " cannot be locked: " + reason(error);
+            fail(Failure::Other, error, path + " cannot be locked: " + reason(error));
         ::close(fd);
         return false;
     }
@@ -131,12 +170,14 @@ bool SerialPort::configure(int baud) {
     if (!open_ || lost_) return false;
     termios current{};
     if (tcgetattr(fd_, &current) != 0) {
-        error_ = "the line settings cannot be read: " + reason(errno);
+        const int error = errno;
+        fail(Failure::LineSettings, error, "the line settings cannot be read: " + reason(error));
         return false;
     }
     const termios wanted = makeLineSettings(current, baud);
     if (tcsetattr(fd_, TCSANOW, &wanted) != 0 && !tookAllButCharacterSize(fd_, wanted)) {
-        error_ = "the line settings cannot be applied: " + reason(errno);
+        const int error = errno;
+        fail(Failure::LineSettings, error, "the line settings cannot be applied: " + reason(error));
         return false;
     }
     // Pending input and output are discarded as the settings take effect.

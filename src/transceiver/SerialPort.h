@@ -81,6 +81,25 @@ class SerialPort {
     // after a successful open() while the line is up. Kept after close() until the
     // next open(), so a caller may close a lost port first and report it then.
     const std::string& errorText() const { return error_; }
+
+    // The last failure of open() or configure() by kind, for a caller that tells the
+    // user in words of its own. Kept like errorText(); None after a successful open().
+    enum class Failure {
+        None,
+        NoSuchDevice,   // nothing answers to the name (ENOENT, ENXIO, ENODEV)
+        AccessDenied,   // the user may not open the device (EACCES, EPERM)
+        InUse,          // another program holds it: its lock, or the terminal's exclusive mode (EBUSY)
+        NotSerialPort,  // a file, a directory, a device that is no terminal
+        LineSettings,   // configure(): the device does not take the line settings
+        Other,          // any other error of the system (see failureErrno())
+    };
+    Failure failure() const { return failure_; }
+    // The error number behind failure(); 0 when no system call failed (a path that is
+    // no terminal, a lock that another holder has).
+    int failureErrno() const { return failureErrno_; }
+    // For AccessDenied: the name of the group that owns the device, as stat() and the
+    // group database tell it; empty when either cannot be read.
+    const std::string& deviceGroup() const { return deviceGroup_; }
     // True once the open line was found gone; false while closed.
     bool lineLost() const { return lost_; }
 
@@ -96,6 +115,8 @@ class SerialPort {
     bool drain(std::chrono::milliseconds bound = DrainBound);
 
   private:
+    // Notes why open() or configure() failed.
+    void fail(Failure failure, int error, std::string text);
     // Marks the line lost (once) with what was found.
     void loseLine(const std::string& why);
     // Checks, without waiting, whether the line was hung up or is in error.
@@ -107,4 +128,7 @@ class SerialPort {
     bool lost_ = false;
     std::string path_;
     std::string error_;
+    Failure failure_ = Failure::None;
+    int failureErrno_ = 0;
+    std::string deviceGroup_;
 };

@@ -1,6 +1,6 @@
 // The small windows of the Options and Help menus: the port name (with and without
-// "/dev"), the about box, the licence text, the manual in the chosen language, and
-// their sizing by the font magnification.
+// "/dev", a full path), the about box, the licence text, the manual in the chosen
+// language, and their sizing by the font magnification.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "AboutBox.h"
+#include "CuSimulator.h"
 #include "LicenceWindow.h"
 #include "ManualLanguage.h"
 #include "ManualWindow.h"
@@ -43,6 +44,9 @@ TEST(PortName, DevIsPutInFrontUnlessTheNameHoldsIt) {
         {"pts/3", "/dev/pts/3"},
         {"/home/me/devices/pty", "/home/me/devices/pty"},  // "/devices" holds "/dev"
         {"/tmp/dev/pts7", "/tmp/dev/pts7"},                // "/dev" anywhere
+        {"/tmp/ravolent/cu8000", "/tmp/ravolent/cu8000"},  // a full path
+        {"/", "/"},
+        {"tmp/cu8000", "/dev/tmp/cu8000"},  // a relative name is under /dev
         {"", "/dev/"},
     };
     for (const auto& c : cases)
@@ -96,6 +100,33 @@ TEST_F(SmallWindows, CustomPortShowsTheNameAndSavesTheNewOne) {
     EXPECT_FALSE(port.isVisible());
     EXPECT_EQ(w->Config().radio.SerialPortName, QStringLiteral("/dev/ttyACM0"));
     EXPECT_EQ(saves, 2);
+}
+
+// A full path, here the link to the simulated unit's pseudo-terminal that the try-it
+// set-up makes, is taken as typed, and SUPPLY ON/OFF then brings the radio up on it.
+TEST_F(SmallWindows, FullPathOfAPortLinkIsTakenAsTyped) {
+    cusim::CuSimulator sim;
+    ASSERT_TRUE(sim.start()) << sim.error();
+    const QString link = home.path() + QStringLiteral("/cu8000");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.slavePath()), link));
+    ASSERT_FALSE(link.contains(QLatin1String("/dev")));
+
+    TFSerPort& port = *windows().FSerPort;
+    trigger("MCustom");
+    port.ESer->setText(link);
+    QTest::keyClick(port.ESer, Qt::Key_Return);
+    EXPECT_EQ(w->Config().radio.SerialPortName, link);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - ") + link + QStringLiteral(" / 2400")))
+        << w->windowTitle().toStdString();
+
+    w->show();
+    w->BONOFF->Click();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
+    ASSERT_FALSE(w->LogLines().isEmpty());
+    EXPECT_EQ(w->LogLines().last(), QStringLiteral("Ready!"));
+    EXPECT_TRUE(w->trx().link().PortOpen());
+    w->BONOFF->Click();
+    EXPECT_FALSE(w->trx().link().PortOpen());
 }
 
 // ---- The about box

@@ -1,12 +1,14 @@
 // The serial port on bare pseudo-terminals, where the test plays the far end itself:
 // closing the master is an unplugged adapter, a master that reads nothing is a peer
-// that stopped reading. A lost line, the bounded drain, the exclusive open, and paths
-// that are not serial ports.
+// that stopped reading. A lost line, the bounded drain, the exclusive open, paths
+// that are not serial ports, and why an open failed.
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,12 +17,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "SerialFailureText.h"
 #include "SerialPort.h"
 
 using namespace std::chrono_literals;
@@ -352,4 +357,129 @@ TEST(SerialPortOpen, APathThatIsNoTerminalIsAFailedOpen) {
     std::remove(fifo.c_str());
     std::remove(file.c_str());
     rmdir(dir.c_str());
+}
+
+namespace {
+
+// While it lives, a process that runs as root acts as the user "nobody": root opens
+// every file whatever its mode, so only an unprivileged user sees an access refused.
+class AsUnprivilegedUser {
+  public:
+    AsUnprivilegedUser() {
+        if (geteuid() != 0) return;
+        const passwd* nobody = getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        groupDropped_ = setegid(gid) == 0;
+        userDropped_ = groupDropped_ && seteuid(uid) == 0;
+    }
+    ~AsUnprivilegedUser() {
+        // The tests after this one need root back.
+        if (userDropped_ && seteuid(0) != 0) std::abort();
+        if (groupDropped_ && setegid(0) != 0) std::abort();
+    }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+    bool ok() const { return geteuid() != 0; }
+
+  private:
+    bool groupDropped_ = false;
+    bool userDropped_ = false;
+};
+
+}  // namespace
+
+// Every kind of failed open is told apart, by its errno, and said in the user's words:
+// the line after "Can't open serial port " and the name.
+TEST(SerialPortOpen, EachFailureSaysWhy) {
+    char folder[] = "/tmp/ravolent-serial-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);  // others may look in, as in /dev
+    const std::string file = dir + "/user-file";
+    std::ofstream(file) << "x";
+    const std::string dangling = dir + "/cu8000";  // a link whose pseudo-terminal is gone
+    ASSERT_EQ(symlink((dir + "/gone").c_str(), dangling.c_str()), 0);
+
+    // A device node the user may not open, owned by the group that may (dialout, where
+    // root can give it one), and one in a folder the user cannot even look into.
+    const std::string locked = dir + "/ttyLocked";
+    std::ofstream(locked) << "x";
+    if (const group* dialout = getgrnam("dialout"); dialout && geteuid() == 0) {
+        ASSERT_EQ(chown(locked.c_str(), static_cast<uid_t>(-1), dialout->gr_gid), 0);
+    }
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    struct stat lockedStat {};
+    ASSERT_EQ(stat(locked.c_str(), &lockedStat), 0);
+    const group* owner = getgrgid(lockedStat.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const std::string lockedGroup = owner->gr_name;
+    const std::string closedDir = dir + "/closed";
+    ASSERT_EQ(mkdir(closedDir.c_str(), 0700), 0);
+    const std::string hidden = closedDir + "/ttyS0";
+    std::ofstream(hidden) << "x";
+    ASSERT_EQ(chmod(closedDir.c_str(), 0), 0);
+
+    using F = SerialPort::Failure;
+    struct Row {
+        std::string path;
+        bool unprivileged;
+        F failure;
+        int error;
+        std::string group;
+        QString text;
+    };
+    const Row rows[] = {
+        {dir + "/missing", false, F::NoSuchDevice, ENOENT, "", QStringLiteral("No such device.")},
+        {dangling, false, F::NoSuchDevice, ENOENT, "", QStringLiteral("No such device.")},
+        {file, false, F::NotSerialPort, 0, "", QStringLiteral("It is not a serial port.")},
+        {dir, false, F::NotSerialPort, EISDIR, "", QStringLiteral("It is not a serial port.")},
+        {locked, true, F::AccessDenied, EACCES, lockedGroup,
+         QStringLiteral("Permission denied: the user must be in the group %1, which owns the device (log in "
+                        "again after joining it).")
+             .arg(QString::fromStdString(lockedGroup))},
+        {hidden, true, F::AccessDenied, EACCES, "",
+         QStringLiteral("Permission denied: the user must be in the group that owns the device (dialout on "
+                        "Debian; log in again after joining it).")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        SerialPort port;
+        {
+            std::optional<AsUnprivilegedUser> user;
+            if (row.unprivileged) {
+                user.emplace();
+                ASSERT_TRUE(user->ok());
+            }
+            EXPECT_FALSE(port.open(row.path));
+        }
+        EXPECT_EQ(port.failure(), row.failure) << port.errorText();
+        EXPECT_EQ(port.failureErrno(), row.error) << port.errorText();
+        EXPECT_EQ(port.deviceGroup(), row.group);
+        EXPECT_EQ(SerialFailureText(port), row.text);
+    }
+
+    // Any other error: the system's own words.
+    SerialPort tooLong;
+    EXPECT_FALSE(tooLong.open(dir + "/" + std::string(300, 'x')));
+    EXPECT_EQ(tooLong.failure(), F::Other);
+    EXPECT_EQ(tooLong.failureErrno(), ENAMETOOLONG);
+    EXPECT_EQ(SerialFailureText(tooLong), QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+
+    chmod(closedDir.c_str(), 0700);
+    for (const std::string& path : {hidden, locked, dangling, file}) std::remove(path.c_str());
+    rmdir(closedDir.c_str());
+    rmdir(dir.c_str());
+}
+
+// A line that another port holds is in use; a successful open has nothing to report.
+TEST_F(PtyPortTest, ALineInUseIsSaidSo) {
+    SerialPort second;
+    EXPECT_FALSE(second.open(pty.slave()));
+    EXPECT_EQ(second.failure(), SerialPort::Failure::InUse);
+    EXPECT_EQ(SerialFailureText(second), QStringLiteral("The device is in use by another program."));
+    port.close();
+    ASSERT_TRUE(second.open(pty.slave())) << second.errorText();
+    EXPECT_EQ(second.failure(), SerialPort::Failure::None);
+    EXPECT_TRUE(SerialFailureText(second).isEmpty());
 }

@@ -224,16 +224,17 @@ TEST_F(OperationsTest, ALostLineEndsTheExchangeAndLetsTheRadioGo) {
 }
 
 // Devices that are no serial line for the unit: a second program on the same line,
-// a regular file of the user's, /dev/null. Each gets the box with its name, nothing
-// is written to it and the port stays closed, ready for the next click.
+// a regular file of the user's, /dev/null. Each gets the box with its name and why,
+// nothing is written to it and the port stays closed, ready for the next click.
 TEST_F(OperationsTest, APortThatIsNoFreeSerialLineGetsTheBox) {
     SerialPort other;
     ASSERT_TRUE(other.open(sim.slavePath())) << other.errorText();
     ops().Keys().Click(PanelKey::BONOFF);
     EXPECT_FALSE(link().PortOpen());
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0],
-              QStringLiteral("Can't open serial port ") + QString::fromStdString(sim.slavePath()));
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("Can't open serial port ") +
+                                       QString::fromStdString(sim.slavePath()) +
+                                       QStringLiteral("\nThe device is in use by another program."));
     other.close();
 
     const QString userFile = home.path() + QStringLiteral("/notes.txt");
@@ -243,7 +244,8 @@ TEST_F(OperationsTest, APortThatIsNoFreeSerialLineGetsTheBox) {
         program->config.radio.SerialPortName = path;
         ops().Keys().Click(PanelKey::BONOFF);
         EXPECT_FALSE(link().PortOpen());
-        EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Can't open serial port ") + path);
+        EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Can't open serial port ") + path +
+                                               QStringLiteral("\nIt is not a serial port."));
     }
     QFile f(userFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

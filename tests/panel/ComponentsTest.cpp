@@ -136,8 +136,9 @@ TEST(SupplyKey, CaptionClickRunsThePowerOperationOnce) {
     EXPECT_FALSE(w.BONOFF->BevelLowered());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("Can't open serial port ") + settings.radio.SerialPortName);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Can't open serial port ") +
+                                            settings.radio.SerialPortName +
+                                            QStringLiteral("\nNo such device."));
     EXPECT_EQ(w.trx().KeyState, ksOff);
     EXPECT_EQ(w.LogLines(), QStringList({QStringLiteral("Initializing Ravolent...")}));
 

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTcpServer>
 #include <QTimer>
 #include <chrono>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "CuSimulator.h"
 #include "PanelFixture.h"
 #include "PanelLayout.h"
+#include "RemoteProgram.h"
 #include "StateReply.h"
 
 using cusim::Answer;
@@ -224,7 +226,8 @@ TEST_F(Power, PortThatCannotBeOpenedIsReportedAndTheNextClickTriesAgain) {
     w->BONOFF->Click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Can't open serial port /nonexistent/ttyRavolent"));
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Can't open serial port /nonexistent/ttyRavolent\nNo such device."));
     EXPECT_EQ(dialogs.messages[0].icon, UserDialogs::Icon::Error);
     EXPECT_FALSE(w->trx().link().PortOpen());
     EXPECT_EQ(w->trx().KeyState, ksOff);
@@ -530,6 +533,28 @@ TEST_F(Power, RemoteServerListensWhileOnAndIsDroppedAtPowerOff) {
     EXPECT_EQ(w->trx().KeyState, ksNormal);
     w->BONOFF->Click();
     EXPECT_EQ(server.disconnects, 2) << "a server that is not listening is left alone";
+}
+
+// The program's own server on a port another program holds: the failure is followed by
+// where and why, and the radio comes up without the server.
+TEST_F(Power, ServerOnATakenPortSaysWhereAndWhy) {
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    settings.TCPServerHost = QStringLiteral("127.0.0.1");
+    settings.TCPServerPort = taken.serverPort();
+    Remake();
+    RemoteProgram remote(program->panel);
+
+    powerOn();
+    const QStringList log = w->LogLines();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[log.size() - 3], QStringLiteral("TRPserver socket: listen() failed"));
+    EXPECT_EQ(log[log.size() - 2],
+              QStringLiteral("127.0.0.1:%1: address already in use (change it in Options, "
+                             "TCP Server address:port...)")
+                  .arg(taken.serverPort()));
+    EXPECT_FALSE(remote.Server.Listening());
+    EXPECT_EQ(w->trx().KeyState, ksNormal);
 }
 
 }  // namespace

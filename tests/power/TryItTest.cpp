@@ -1,7 +1,9 @@
 // The try-it script's set-up: the simulator program on a pty under a stable link name,
 // and the settings file the script writes, which points the panel at that name. With
-// them the panel starts ready for SUPPLY ON/OFF, and the key brings the radio up.
+// them the panel starts ready for SUPPLY ON/OFF, with the serial trace off, and the key
+// brings the radio up.
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -62,6 +64,9 @@ TEST_F(TryIt, ScriptSettingsPowerOnAgainstTheSimulatorProgram) {
     EXPECT_TRUE(dialogs.messages.empty()) << "the settings read without a complaint";
     EXPECT_EQ(w.Config().radio.SerialPortName, port);
     EXPECT_TRUE(w.Config().ConfigLoaded);
+    // The serial trace starts off, one menu tick away.
+    EXPECT_FALSE(w.Config().radio.MSHOWC);
+    EXPECT_FALSE(w.MenuItem(QStringLiteral("MSHOWC"))->isChecked());
     w.show();
     EXPECT_TRUE(w.BONOFF->isEnabled());
     EXPECT_EQ(w.trx().KeyState, ksOff);
@@ -72,6 +77,9 @@ TEST_F(TryIt, ScriptSettingsPowerOnAgainstTheSimulatorProgram) {
     EXPECT_EQ(w.LogLines().last(), QStringLiteral("Ready!")) << w.LogLines().join('\n').toStdString();
     EXPECT_EQ(w.GetRXString(), QStringLiteral("14200.0"));
     EXPECT_EQ(w.trx().KeyState, ksNormal);
+    // The log shows results, not the commands of the state restore.
+    for (const QString& line : w.LogLines())
+        EXPECT_FALSE(line.startsWith(QStringLiteral("Sent: "))) << line.toStdString();
 
     w.BONOFF->Click();
     EXPECT_FALSE(w.trx().link().PortOpen());

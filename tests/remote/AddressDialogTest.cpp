@@ -139,6 +139,13 @@ TEST_F(AddressDialog, ProgramServerListensWhileTheRadioIsOff) {
     ok(QStringLiteral("127.0.0.1:%1").arg(taken.serverPort()));
     EXPECT_FALSE(remote.Server.Listening());
     EXPECT_TRUE(w->LogLines().contains(QStringLiteral("TRPserver socket: listen() failed")));
+    // Followed by where and why.
+    const QStringList log = w->LogLines();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[log.size() - 2], QStringLiteral("TRPserver socket: listen() failed"));
+    EXPECT_EQ(log.last(), QStringLiteral("127.0.0.1:%1: address already in use (change it in Options, TCP "
+                                         "Server address:port...)")
+                              .arg(taken.serverPort()));
 }
 
 TEST_F(AddressDialog, TheTicksLightsOnThePanel) {

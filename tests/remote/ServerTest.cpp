@@ -313,6 +313,18 @@ TEST_F(ServerTest, ListenFailsOnATakenPortOrAForeignAddress) {
     tcp.Disconnect();
     EXPECT_FALSE(tcp.Listen(QStringLiteral("127.0.0.1"), other.serverPort()));
     EXPECT_FALSE(tcp.Listening());
+    const QString taken = QStringLiteral("127.0.0.1:%1").arg(other.serverPort());
+    EXPECT_EQ(tcp.ListenFailure(),
+              taken + QStringLiteral(
+                          ": address already in use (change it in Options, TCP Server address:port...)"));
+    EXPECT_EQ(tcp.ListenFailedLines(),
+              (QStringList{QStringLiteral("TRPserver socket: listen() failed"), tcp.ListenFailure()}));
     EXPECT_FALSE(tcp.Listen(QStringLiteral("192.0.2.1"), 0));  // not an address of this machine
+    EXPECT_EQ(tcp.ListenFailure(),
+              QStringLiteral("192.0.2.1:0: address not available on this computer (change it in Options, "
+                             "TCP Server address:port...)"));
     EXPECT_TRUE(host.log.isEmpty());
+    // Listening again clears the reason.
+    ASSERT_TRUE(tcp.Listen(QStringLiteral("127.0.0.1"), 0));
+    EXPECT_TRUE(tcp.ListenFailure().isEmpty());
 }
