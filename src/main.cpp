@@ -6,6 +6,7 @@
 #include "BandScanWiring.h"
 #include "Catalogue.h"
 #include "Program.h"
+#include "StopSignals.h"
 #include "WidgetDialogs.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
     ProgramStart start = StartProgram(app, dialogs);
     if (!start.window) return start.exitStatus;
     dialogs.SetParent(start.window.get());
+    // A shutdown, a logout, a closed terminal or Ctrl+C: the close-down of Exit,
+    // without its question.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::Received, start.window.get(),
+                     [&power = start.window->Power()] { power.CloseProgramWhenLineFree(); });
     // The band-scan window: hidden until "Band scan window"; gone before the main window.
     ProgramBandScan bandScan(*start.window);
     start.window->show();

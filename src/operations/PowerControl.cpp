@@ -278,6 +278,17 @@ void PowerControl::CloseProgram() {
     panel_.Display().EndProgram(0);
 }
 
+void PowerControl::CloseProgramWhenLineFree() {
+    if (closing_) return;
+    // A close-down now would find its DLE refused and close the port under the
+    // exchange; the exchange ends on its own within its tries.
+    if (panel_.trx().link().ExchangeInFlight()) {
+        QTimer::singleShot(CloseRetryInterval, &closeRetryContext_, [this] { CloseProgramWhenLineFree(); });
+        return;
+    }
+    CloseProgram();
+}
+
 void PowerControl::FLSP_RCMDTimer() {
     // The housekeeping tick, every 500 ms while the radio is on. The remote-control
     // server gives it its work: the blinking SPEAKER light, the NET lamp and the panel

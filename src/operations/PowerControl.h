@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <chrono>
 
 class FrontPanel;
 class HousekeepingTick;
@@ -50,6 +51,12 @@ class PowerControl {
     // the link and closes the port, saves what was loaded, then ends the process with
     // status 0 through the display.
     void CloseProgram();
+    // The same close-down asked from outside (a stop signal), without the question.
+    // While characters of an exchange are on the wire (this may run in the events that
+    // exchange processes) it is put off, retried every CloseRetryInterval, until the
+    // exchange has ended, so that the DLE can go out; once closing it does nothing.
+    void CloseProgramWhenLineFree();
+    static constexpr std::chrono::milliseconds CloseRetryInterval{50};
     bool Closing() const { return closing_; }
 
     // The 500 ms housekeeping timer, running while the radio is on; each tick runs the
@@ -68,4 +75,5 @@ class PowerControl {
 
     FrontPanel& panel_;
     bool closing_ = false;
+    QObject closeRetryContext_;  // owns the put-off close-down's timer
 };

@@ -1,0 +1,214 @@
+// The real program ended by a stop signal, as a shutdown, a logout, a closed terminal
+// or Ctrl+C end it: it closes down as Exit does, without the question. The program
+// runs on Qt's VNC platform, so the test clicks SUPPLY ON/OFF through the program's
+// own input path; the simulated unit runs in the test and records the wire.
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTest>
+#include <QThread>
+
+#include "CuSimulator.h"
+#include "PanelFixture.h"
+#include "RadioState.h"
+#include "VncScreen.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const QDateTime LongAgo(QDate(2001, 1, 1), QTime(12, 0), Qt::UTC);
+
+// A port nobody listens on at the moment.
+quint16 freePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
+// The centre of SUPPLY ON/OFF in its power-off light red, when the key is on screen.
+std::optional<QPoint> supplyKeyCentre(const QImage& screen) {
+    qint64 sumX = 0, sumY = 0, count = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            if (qRed(p) > 220 && qGreen(p) > 90 && qGreen(p) < 170 && qBlue(p) > 90 && qBlue(p) < 170) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    if (count < 500) return std::nullopt;
+    return QPoint(int(sumX / count), int(sumY / count));
+}
+
+class SignalCloseDown : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.start()) << sim.error();
+        folders = startup::Folders(home.path(), BuildDataDir());
+        startup::CreateUserFolders(folders);
+        serverPort = freePort();
+        ASSERT_NE(serverPort, 0);
+        TConfig settings = DefaultSettings();
+        settings.radio.SerialPortName = QString::fromStdString(sim.slavePath());
+        settings.radio.MStatus = false;
+        settings.TCPServerHost = QStringLiteral("127.0.0.1");
+        settings.TCPServerPort = serverPort;
+        WriteSettingsFile(folders, settings);
+        // An old date on the file shows whether the program wrote it again.
+        QFile config(configPath());
+        ASSERT_TRUE(config.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(config.setFileTime(LongAgo, QFileDevice::FileModificationTime));
+    }
+    void TearDown() override {
+        if (program.state() == QProcess::NotRunning) return;
+        program.kill();
+        program.waitForFinished(5000);
+    }
+
+    QString configPath() const { return folders.ConfigDir + QLatin1String(ConfigFile::ConfigFileName); }
+    QString lastStatePath() const { return folders.ConfigDir + QLatin1String(StateFiles::LastStateFileName); }
+    bool configWritten() const { return QFileInfo(configPath()).lastModified() > LongAgo.addDays(1); }
+
+    // Starts the program and waits until its panel is on the screen, which is after
+    // the signals were taken over.
+    void startProgram() {
+        const quint16 vncPort = freePort();
+        ASSERT_NE(vncPort, 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("vnc:size=800x600:port=%1").arg(vncPort));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("RAVOLENT_DATA_DIR"), BuildDataDir());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        // The runner may have started the tests with some stop signals ignored; the
+        // program keeps an ignored signal ignored, so it gets their default actions.
+        program.setChildProcessModifier([] {
+            for (const int number : {SIGTERM, SIGHUP, SIGINT}) ::signal(number, SIG_DFL);
+        });
+        program.start(qEnvironmentVariable("RAVOLENT_BINARY_DIR") + QStringLiteral("/src/ravolent"), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(screen.Connect(vncPort, 20s)) << "the program's screen";
+        const auto until = Clock::now() + 20s;
+        while (!key && Clock::now() < until) {
+            if (const std::optional<QImage> image = screen.Grab()) key = supplyKeyCentre(*image);
+            if (!key) QThread::msleep(100);
+        }
+        ASSERT_TRUE(key) << "SUPPLY ON/OFF on the screen";
+    }
+
+    // Clicks SUPPLY ON/OFF and waits until the power-on has come to its end: the
+    // remote-control server, started just before "Ready!", takes connections.
+    void powerOn() {
+        screen.Click(key->x(), key->y());
+        const auto until = Clock::now() + 20s;
+        bool listening = false;
+        while (!listening && Clock::now() < until) {
+            QTcpSocket probe;
+            probe.connectToHost(QStringLiteral("127.0.0.1"), serverPort);
+            listening = probe.waitForConnected(200);
+            if (!listening) QThread::msleep(100);
+        }
+        ASSERT_TRUE(listening) << "powered on";
+        ASSERT_EQ(sim.linkOpenings(), 1);
+        // What the power-on sent has all been answered.
+        QThread::msleep(200);
+    }
+
+    void sendSignal(int number) { ASSERT_EQ(::kill(pid_t(program.processId()), number), 0); }
+
+    TestHome home;
+    cusim::CuSimulator sim;
+    UserFolders folders;
+    quint16 serverPort = 0;
+    QProcess program;
+    VncScreen screen;
+    std::optional<QPoint> key;
+};
+
+struct SignalCase {
+    const char* name;
+    int number;
+    bool poweredOn;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EachStopSignal : public SignalCloseDown, public ::testing::WithParamInterface<SignalCase> {};
+
+// Powered on: the unit gets its DLE, the settings and the last state are written,
+// and the program ends with status 0. Powered off: the unit hears nothing, the
+// settings are written, no last state (none was loaded).
+TEST_P(EachStopSignal, ClosesDownAsExitDoes) {
+    const SignalCase& c = GetParam();
+    ASSERT_FALSE(QFile::exists(lastStatePath()));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    if (c.poweredOn) {
+        ASSERT_NO_FATAL_FAILURE(powerOn());
+    }
+    const std::size_t before = sim.receivedCount();
+    ASSERT_NO_FATAL_FAILURE(sendSignal(c.number));
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the program ended";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    QThread::msleep(50);  // the last bytes reach the simulator's record
+    const std::string after = sim.received().substr(before);
+    EXPECT_TRUE(configWritten()) << "Config.xml written at the close-down";
+    if (c.poweredOn) {
+        EXPECT_EQ(cusim::printable(after), cusim::printable("\x10")) << "the close-down's DLE alone";
+        EXPECT_FALSE(sim.linkOpen());
+        QFile last(lastStatePath());
+        ASSERT_TRUE(last.open(QIODevice::ReadOnly)) << "LastState.dat written at the close-down";
+        const QByteArray bytes = last.readAll();
+        ASSERT_EQ(bytes.size(), qsizetype(RadioStateSize));
+        RadioStateImage image{};
+        std::copy(bytes.begin(), bytes.end(), image.begin());
+        TRadioState defaults;
+        SetDefaultState(defaults);
+        EXPECT_EQ(decodeRadioState(image).RXFreq, defaults.RXFreq)
+            << "the state the power-on loaded (the defaults: there was no file)";
+    } else {
+        EXPECT_EQ(sim.receivedCount(), 0u) << "the port was never opened";
+        EXPECT_FALSE(QFile::exists(lastStatePath()));
+    }
+}
+
+const SignalCase signalCases[] = {
+    {"TermPoweredOn", SIGTERM, true},
+    {"HupPoweredOn", SIGHUP, true},
+    {"IntPoweredOn", SIGINT, true},
+    {"TermPoweredOff", SIGTERM, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, EachStopSignal, ::testing::ValuesIn(signalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A unit that stops answering keeps the close-down in its DLE's tries (5 x 1.6 s); a
+// second signal then ends the process at once, before the saves.
+TEST_F(SignalCloseDown, ASecondSignalDuringTheCloseDownEndsTheProcess) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(powerOn());
+    const std::size_t before = sim.receivedCount();
+    sim.setDefaultAnswer(cusim::Answer::Silence());
+    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
+    ASSERT_TRUE(sim.waitForReceived(before + 1, 10s)) << "the close-down's DLE";
+    EXPECT_EQ(cusim::printable(sim.received().substr(before, 1)), cusim::printable("\x10"));
+    const auto dle = Clock::now();
+    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGINT));
+    ASSERT_TRUE(program.waitForFinished(15000));
+    // The tries would hold the close-down for 8 s.
+    EXPECT_LT(Clock::now() - dle, 4s) << "not after the DLE's tries";
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the second signal";
+    EXPECT_FALSE(QFile::exists(lastStatePath())) << "the close-down did not get to its saves";
+}
+
+}  // namespace
