@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libgl-dev libqt6opengl6-dev libgtest-dev libgmock-dev
-  xvfb xauth libhamlib-utils base-files
+  qt6-qpa-plugins xvfb xauth libhamlib-utils base-files
 )
 
 missing=()
