@@ -839,7 +839,7 @@ void EntryMachine::enterSetTime() {
     if (TXEntry.isEmpty()) {
         // The dormant state: the unit is told, and after the pause the radio is let go
         // (ksOff); a failed send leaves the radio on.
-        panel_.Power().MSTDORMSTClick();
+        panel_.Power().EnterDormantState();
         if (!link.GoesOn(generation)) return;
     } else if (TXEntry.size() == 4) {
         const int v = static_cast<int>(DigitRules::Value(TXEntry));
