@@ -31,6 +31,7 @@ void txCantTune(FrontPanel& panel) {
 
 }  // namespace
 
+// The two sides, in the order of EntrySide's fields.
 const EntrySide RXSide{&EntryMachine::RXEntry,
                        &Transceiver::RXModeCmd,
                        &TRadioState::RXFreq,
