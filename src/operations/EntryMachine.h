@@ -25,6 +25,7 @@
 
 class FrontPanel;
 class SendResult;
+struct EntrySide;
 
 // The readers of a self test started from a given test number. The self tests fill
 // them in; until then (null) ENTER starts the test on the unit and reads nothing.
@@ -78,7 +79,7 @@ class EntryMachine {
     // +/- (shown only in the BFO entry): toggles the sign while only a sign is typed.
     void BMINUSClick();
 
-    // ENTER: completes the entry in progress (see EntryMachine.cpp for every state);
+    // ENTER: completes the entry in progress (see EntryEnter.cpp for every state);
     // in ksNormal it is the CU's ENTER key; in a manual self test it ends the test; in
     // ksScanning it stops the unit's scan.
     void BENTERClick();
@@ -139,15 +140,26 @@ class EntryMachine {
     // One send; a failure is logged as "Command failed." unless the link was rebuilt or
     // the send was refused (another exchange in flight).
     SendResult send(std::string_view command, std::string_view argument = {});
+    // The failure report of send, for a send made otherwise (a setter of the radio).
+    void reportFailure(const SendResult& sent);
     void commandFailed();
     void prompt(bool rx, bool tx);
+    // Both displays show CurState again.
+    void restoreDisplays();
+    // Reads the state from the unit, refreshes the panel and restores both displays;
+    // false when the radio was powered off or cycled meanwhile.
+    bool reloadFromUnit(unsigned& generation);
     // The state a finished ENTER leaves: the modes that outlast ENTER stay, anything
     // else becomes ksNormal; then the refresh and the key rules.
     void commonEnd();
 
-    void enterRXFreq();
-    void enterTXFreq();
-    void enterMode(bool rx);
+    // What the RX and TX keys do alike, for the key's own side; false in the states
+    // where the key does something of its own.
+    bool sideKey(const EntrySide& side);
+    void setScanControlPort(bool open);
+
+    void enterFreq(const EntrySide& side);
+    void enterMode(const EntrySide& side);
     void enterCommonFreq();
     // Returns false when ENTER stops at once (the entry goes on).
     bool enterChannel();
@@ -157,6 +169,9 @@ class EntryMachine {
     void enterWakeup();
     void enterRegister();
     void enterManTestStep();
+    // Sends the start of a self test from number ("Start test number invalid." when it
+    // is empty or was not taken, unless the radio was powered off or cycled meanwhile).
+    SendResult sendTestStart(std::string_view command, const QString& number, unsigned& generation);
     void enterAutoTestFrom();
     void enterManTestFrom();
     bool enterScanPair();
@@ -173,6 +188,9 @@ class EntryMachine {
     void stopScanRepeat();
     // Menu items that start an entry are refused while the unit scans.
     bool unitScanning() const;
+    // An entry of the RX side started by a menu item: RXEntry emptied, KeyState :=
+    // state, the prompt on RX, the message and the key rules.
+    void startRXEntry(int state, const QString& message);
     void startRegisterEntry(int state);
     void startTestFromEntry(int state);
 

@@ -241,6 +241,14 @@ void PowerControl::MRESETClick() {
 }
 
 void PowerControl::MSTDORMSTClick() {
+    startDormantState(false);
+}
+
+void PowerControl::EnterDormantState() {
+    startDormantState(true);
+}
+
+void PowerControl::startDormantState(bool messageFirst) {
     CuLink& link = panel_.trx().link();
     const SendResult sent = link.SendCommand(cu::cmdDormant);
     if (sent || link.Reconnected) {
@@ -250,7 +258,8 @@ void PowerControl::MSTDORMSTClick() {
         //% "Dormant state started.\nAfter this delay, press [SUPPLY ON/OFF]\non the CU. Leave the power supply on."
         const QString started = qtTrId("skanti.dormststa");
         // clang-format on
-        WaitHoldingBusy(DormantWaitSecs, started);
+        if (messageFirst) panel_.AddMessage(started);
+        WaitHoldingBusy(DormantWaitSecs, messageFirst ? QString() : started);
         if (closing_ || link.PowerGeneration() != generation) return;
         if (link.PortOpen()) PowerOff(true);
     } else if (!sent.refused()) {

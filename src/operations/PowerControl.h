@@ -43,6 +43,10 @@ class PowerControl {
     void MRESETClick();
     // Start dormant state: "f" CR, 5 s with the message, power off with DLE.
     void MSTDORMSTClick();
+    // The dormant state that ENTER starts in SET TIME with no time typed: as the menu
+    // item, but the message is logged as a message and the wait shows "Please wait"
+    // with its dots. A failed send only reports "Command failed." (the radio stays on).
+    void EnterDormantState();
 
     // The serial line was lost in an exchange: "power off" without touching the line.
     void LineLost();
@@ -69,6 +73,9 @@ class PowerControl {
     RemoteServer* TRPServer = nullptr;
 
   private:
+    // "f" CR, 5 s, power off with DLE. The wait shows the message, or with messageFirst
+    // "Please wait" after the message logged on its own.
+    void startDormantState(bool messageFirst);
     // A wait of the power operations, showing text (or "Please wait"), during which
     // CmdBusy is held so that SUPPLY ON/OFF and the busy-guarded keys stay still.
     void WaitHoldingBusy(double seconds, const QString& text);

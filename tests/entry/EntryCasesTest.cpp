@@ -10,9 +10,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The message stands on its own; the 5 s wait has its own "Please wait" line for the
+// dots (the power-off with DLE then clears the log, so it is read during the wait).
 TEST_F(EntryTest, EnterWithNoTimeStartsTheDormantState) {
     prepare(QString());
+    QObject context;
+    QStringList logDuringWait;
+    QTimer::singleShot(3500ms, &context, [&] { logDuringWait = display.log; });
     pressAll(QStringLiteral("SETT ENTER"));
+    const QStringList started = {QStringLiteral("Dormant state started."),
+                                 QStringLiteral("After this delay, press [SUPPLY ON/OFF]"),
+                                 QStringLiteral("on the CU. Leave the power supply on.")};
+    ASSERT_GE(logDuringWait.size(), 4);
+    EXPECT_EQ(logDuringWait.mid(logDuringWait.size() - 4, 3), started);
+    EXPECT_TRUE(logDuringWait.last().startsWith(QStringLiteral("Please wait..")))
+        << logDuringWait.last().toStdString();
+    EXPECT_EQ(logDuringWait.last().count(QLatin1Char('.')), logDuringWait.last().size() - 11)
+        << "nothing but dots after it";
     EXPECT_EQ(received(3), printable("f\r\x10"));
     EXPECT_EQ(trx().KeyState, ksOff);
     EXPECT_FALSE(link().PortOpen());
