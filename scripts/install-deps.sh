@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libgl-dev libqt6opengl6-dev libgtest-dev libgmock-dev
   qt6-qpa-plugins xvfb xauth libhamlib-utils base-files
+  openbox xdotool wmctrl x11-utils
 )
 
 missing=()

@@ -37,3 +37,7 @@ ravolent_add_test(panel_keys_window_test SOURCES panel/KeysWindowTest.cpp LIBS $
 ravolent_add_test(panel_smoke_test SOURCES panel/SmokeTest.cpp LIBS ${PANEL_TEST_LIBS})
 add_dependencies(panel_smoke_test ravolent ravolent_screengrab ravolent_data)
 ravolent_add_test(panel_service_test SOURCES panel/PanelServiceTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
+# The real program under Xvfb with a window manager: slow (three starts and closes).
+ravolent_add_test(panel_window_manager_test SOURCES panel/WindowManagerTest.cpp LIBS ${PANEL_TEST_LIBS}
+  LABELS slow)
+add_dependencies(panel_window_manager_test ravolent ravolent_data)

@@ -222,13 +222,9 @@ void TTRP::SaveConfig() {
 }
 
 TTRP::WindowGeometry TTRP::WindowGeometryToSave() const {
-    WindowGeometry g;
     const QSize screenSize = screen() ? screen()->geometry().size() : QSize(DesignClientW, DesignClientH);
-    g.width = std::min(ClientSize().width(), screenSize.width());
-    g.height = std::min(ClientSize().height(), screenSize.height());
-    g.left = std::max(0, x());
-    g.top = std::max(0, y());
-    return g;
+    const layout::Placement p = layout::SavedPlacement(frameGeometry().topLeft(), ClientSize(), screenSize);
+    return {p.width, p.height, p.left, p.top};
 }
 
 void TTRP::MExitClick() {
@@ -262,12 +258,14 @@ void TTRP::closeEvent(QCloseEvent* event) {
     MExitClick();
 }
 
-void TTRP::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!shown_) {
+void TTRP::setVisible(bool visible) {
+    // The first placement runs before the window system's window is made: a position
+    // given then is that of the window's frame; later it would be the client area's.
+    if (visible && !shown_) {
         shown_ = true;
         FormShow();
     }
+    QMainWindow::setVisible(visible);
 }
 
 bool TTRP::eventFilter(QObject* watched, QEvent* event) {

@@ -236,7 +236,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The wheel over the window where no digit took it: one TUNE step.
     void wheelEvent(QWheelEvent* event) override;

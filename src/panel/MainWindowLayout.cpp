@@ -17,9 +17,16 @@ void TTRP::FormShow() {
     const layout::Placement p =
         layout::FirstPlacement(config_.WindowWidthCfg, config_.WindowHeightCfg, config_.WindowLeftCfg,
                                config_.WindowTopCfg, screenSize, QSize(DesignClientW, DesignClientH));
-    // The client area is what is placed; the menu bar sits above it inside the window.
-    resize(std::max(p.width, MinimumWidth), p.height + menuBar()->sizeHint().height());
-    move(p.left, p.top);
+    // The menu bar sits above the client area inside the window, on more than one row
+    // when the window is too narrow for it on one.
+    const int width = std::max(p.width, MinimumWidth);
+    const int menuBarHeight =
+        menuBar()->hasHeightForWidth() ? menuBar()->heightForWidth(width) : menuBar()->sizeHint().height();
+    const layout::WindowRequest request = layout::FirstWindowRequest(p, menuBarHeight, MinimumWidth);
+    resize(request.size);
+    // Runs before the window system's window exists (setVisible), when a position is
+    // taken as the frame's, as the save takes it.
+    move(request.framePosition);
     FontMagnify(true);
 }
 

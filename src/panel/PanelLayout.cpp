@@ -59,6 +59,20 @@ Placement FirstPlacement(int savedWidth, int savedHeight, int savedLeft, int sav
     return p;
 }
 
+WindowRequest FirstWindowRequest(const Placement& placement, int menuBarHeight, int minimumWidth) {
+    return {QPoint(placement.left, placement.top),
+            QSize(std::max(placement.width, minimumWidth), placement.height + menuBarHeight)};
+}
+
+Placement SavedPlacement(const QPoint& frameTopLeft, const QSize& client, const QSize& screen) {
+    Placement p;
+    p.left = std::max(0, frameTopLeft.x());
+    p.top = std::max(0, frameTopLeft.y());
+    p.width = std::min(client.width(), screen.width());
+    p.height = std::min(client.height(), screen.height());
+    return p;
+}
+
 DialogPlacement ScaleDialog(const QSize& design, int designFontHeight, int magnification,
                             const QSize& screen) {
     DialogPlacement d;

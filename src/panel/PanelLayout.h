@@ -6,6 +6,7 @@
 // 64-bit products, divisions truncating towards zero.
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -34,6 +35,23 @@ struct Placement {
 };
 Placement FirstPlacement(int savedWidth, int savedHeight, int savedLeft, int savedTop, const QSize& screen,
                          const QSize& design);
+
+// The main window's point is the top-left corner of its frame (the window manager's
+// border and title bar), its size that of the client area below the menu bar; what a
+// save records is what the first show asks for, so a window closed and started again
+// stands where it stood.
+//
+// The first show asks the window system for the frame's top-left corner and a window
+// of the client size with the menu bar above it, at least the minimum width wide.
+struct WindowRequest {
+    QPoint framePosition;
+    QSize size;  // the menu bar and the client area, without the frame
+};
+WindowRequest FirstWindowRequest(const Placement& placement, int menuBarHeight, int minimumWidth);
+
+// A save records the frame's top-left corner, 0 where negative, and the client size
+// limited to the screen.
+Placement SavedPlacement(const QPoint& frameTopLeft, const QSize& client, const QSize& screen);
 
 // A small dialog's size, text height and centred position at a magnification.
 struct DialogPlacement {

@@ -75,6 +75,37 @@ TEST(Layout, FirstPlacementKeepsTheWindowOnTheScreen) {
     }
 }
 
+// A window manager puts the frame where it is asked to and shows the client area
+// inside its border and title bar, below the menu bar; the save then reads the window
+// back: what it saves is what it was placed from (limited to the screen), so a start,
+// an exit and a start again leave the window where it was.
+TEST(Layout, SavedPlacementIsWhereTheFirstShowPutsTheWindow) {
+    const QSize screen(1920, 1080);
+    const struct {
+        QMargins frame;  // border and title bar
+        int menuBarHeight;
+    } windowManagers[] = {{{0, 0, 0, 0}, 19}, {{1, 20, 1, 5}, 19}, {{4, 30, 4, 4}, 38}};
+    const layout::Placement saved[] = {
+        {60, 50, 591, 480}, {0, 0, 591, 480}, {1320, 600, 600, 480}, {10, 10, 1920, 1080}, {5, 7, 465, 300},
+    };
+    for (const auto& wm : windowManagers)
+        for (const layout::Placement& s : saved) {
+            const layout::Placement first =
+                layout::FirstPlacement(s.width, s.height, s.left, s.top, screen, Design);
+            const layout::WindowRequest request =
+                layout::FirstWindowRequest(first, wm.menuBarHeight, TTRP::MinimumWidth);
+            // Where the window system shows it.
+            const QRect window(request.framePosition + QPoint(wm.frame.left(), wm.frame.top()), request.size);
+            const QRect frame = window.marginsAdded(wm.frame);
+            const QSize client(request.size.width(), request.size.height() - wm.menuBarHeight);
+            const layout::Placement again = layout::SavedPlacement(frame.topLeft(), client, screen);
+            EXPECT_EQ(std::tie(again.left, again.top, again.width, again.height),
+                      std::tie(first.left, first.top, first.width, first.height))
+                << s.width << "x" << s.height << "+" << s.left << "+" << s.top << " in a frame "
+                << wm.frame.left() << "," << wm.frame.top();
+        }
+}
+
 TEST(Layout, DialogsScaleByTheMagnificationAndCentre) {
     const layout::DialogPlacement port = layout::ScaleDialog({276, 68}, -19, 150, {1920, 1080});
     EXPECT_EQ(std::tie(port.width, port.height, port.fontHeight, port.left, port.top),
