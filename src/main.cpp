@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     ProgramStart start = StartProgram(app, dialogs);
     if (!start.window) return start.exitStatus;
     dialogs.SetParent(start.window.get());
-    // The band-scan window: hidden until "Band scan window"; gone before the main window.
-    ProgramBandScan bandScan(*start.window);
+    // The band-scan window: built by the first "Band scan window"; gone before the main window.
+    BandScanOnDemand bandScan(*start.window);
     start.window->show();
     return QApplication::exec();
 }
