@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::Received, start.window.get(),
                      [&power = start.window->Power()] { power.CloseProgramWhenLineFree(); });
-    // The band-scan window: hidden until "Band scan window"; gone before the main window.
-    ProgramBandScan bandScan(*start.window);
+    // The band-scan window: built by the first "Band scan window"; gone before the main window.
+    BandScanOnDemand bandScan(*start.window);
     start.window->show();
     return QApplication::exec();
 }

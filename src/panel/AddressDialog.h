@@ -1,7 +1,7 @@
 #pragma once
 // TFTCP: the dialog "Enter address:port" in which the user sets the remote-control
-// server's address (FTCP in the window definition). Not modal; created at start-up and
-// hidden; not scaled by the font magnification.
+// server's address (FTCP in the window definition). Not modal; created when first
+// opened, then only hidden; not scaled by the font magnification.
 
 #include <QWidget>
 #include <functional>

@@ -159,7 +159,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
     QSize ClientSize() const;
 
     // ---- Remote control (MainWindowRemote.cpp)
-    // "TCP Server address:port...": the address dialog with the server's address.
+    // "TCP Server address:port...": the address dialog with the server's address (FTCP,
+    // built by the first call).
     void MTCPSERVERClick();
     // The address dialog's OK: the server dropped and listening on address at once (a
     // failure logged as at power-on), the address saved in the settings.

@@ -7,12 +7,15 @@
 #include "MainWindow.h"
 
 void TTRP::ConnectRemote() {
-    FTCP = std::make_unique<TFTCP>(dialogs_, this);
-    FTCP->Accepted = [this](const ServerAddress& address) { ListenAt(address); };
     connect(MenuItem(QStringLiteral("MTCPSERVER")), &QAction::triggered, this, &TTRP::MTCPSERVERClick);
 }
 
 void TTRP::MTCPSERVERClick() {
+    // Built the first time it is asked for, then only shown and hidden.
+    if (!FTCP) {
+        FTCP = std::make_unique<TFTCP>(dialogs_, this);
+        FTCP->Accepted = [this](const ServerAddress& address) { ListenAt(address); };
+    }
     FTCP->ShowFor(config_.TCPServerHost, config_.TCPServerPort);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The common ground of the program's small windows (the state manager, its rename and
 // copy dialogs, the port-name dialog, the about box, the licence and manual windows):
-// created once at start-up as windows of their own that belong to the main window,
-// then only shown and hidden. Closing one through the window manager hides it.
+// each created once, when first opened, as a window of its own that belongs to the main
+// window, then only shown and hidden. Closing one through the window manager hides it.
 //
 // Controls are placed by their bounds in the window definition and follow the
 // window's size in proportion, as the main window's controls do.

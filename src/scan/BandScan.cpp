@@ -51,7 +51,7 @@ void BandScan::SetStop(int32_t hz) {
 }
 
 bool BandScan::SetStep(int32_t hz) {
-    if (hz < 0) return false;
+    if (hz < 0 || hz > ScanStepFieldMax) return false;
     setup_.Step = hz;
     return true;
 }

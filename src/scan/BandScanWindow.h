@@ -3,7 +3,8 @@
 // chart) and passes the user's clicks and edits on to it; it holds no scan logic.
 // 803 x 441 pixels, not scaled by the font magnification, centred on the screen the
 // first time it is shown. The window manager's close only hides it (and stops a
-// running scan); the window lives as long as the program, and its points with it.
+// running scan); once built (by the first opening) the window lives as long as the
+// program, and its points with it.
 
 #include <QComboBox>
 #include <QWidget>

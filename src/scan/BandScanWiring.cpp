@@ -4,12 +4,24 @@
 
 #include "MainWindow.h"
 
-void ConnectBandScanMenu(TTRP& window, TFSCAN& scanWindow) {
-    QObject::connect(window.MenuItem(QStringLiteral("MSCANW")), &QAction::triggered, &scanWindow,
-                     &TFSCAN::MSCANWClick);
+ProgramBandScan::ProgramBandScan(TTRP& window, UserDialogs* dialogs)
+    : radio_(window.Ops()),
+      scan_(radio_, dialogs ? *dialogs : ownDialogs_, window.Folders().BandScansDir),
+      window_(scan_) {
+    // The scan's boxes belong to the scan window: they open over it, in front of it.
+    ownDialogs_.SetParent(&window_);
 }
 
-ProgramBandScan::ProgramBandScan(TTRP& window)
-    : radio_(window.Ops()), scan_(radio_, window.Dialogs(), window.Folders().BandScansDir), window_(scan_) {
-    ConnectBandScanMenu(window, window_);
+BandScanOnDemand::BandScanOnDemand(TTRP& window, UserDialogs* dialogs) : window_(window), dialogs_(dialogs) {
+    menu_ = QObject::connect(window.MenuItem(QStringLiteral("MSCANW")), &QAction::triggered, &window,
+                             [this] { MSCANWClick(); });
+}
+
+BandScanOnDemand::~BandScanOnDemand() {
+    QObject::disconnect(menu_);
+}
+
+void BandScanOnDemand::MSCANWClick() {
+    if (!built_) built_ = std::make_unique<ProgramBandScan>(window_, dialogs_);
+    built_->Window().MSCANWClick();
 }

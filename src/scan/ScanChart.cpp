@@ -13,6 +13,8 @@ const QColor LineColour(0, 160, 0);
 constexpr int MarkWidth = 60;
 // What the axes and margins leave of the view's width for the plot.
 constexpr int AxesWidth = 80;
+// Far below a hertz: a range of a loaded file's points a few nanohertz wide.
+constexpr int MaxMarkDecimals = 12;
 
 // A tick interval of 1, 2 or 5 times a power of ten giving at most `intervals` intervals.
 double niceInterval(double range, int intervals) {
@@ -22,6 +24,13 @@ double niceInterval(double range, int intervals) {
     for (const double m : {1.0, 2.0, 5.0, 10.0})
         if (m * power >= raw * (1 - 1e-9)) return m * power;
     return 10 * power;
+}
+
+// The decimals a mark needs so that marks one interval apart never read the same: three
+// (1 kHz) at the least, one more for each tenfold narrower interval.
+int markDecimals(double interval) {
+    const int needed = static_cast<int>(std::ceil(-std::log10(interval) - 1e-9));
+    return std::clamp(needed, 3, MaxMarkDecimals);
 }
 
 }  // namespace
@@ -34,7 +43,6 @@ TScanChart::TScanChart(QWidget* parent) : QChartView(new QChart, parent), chart_
     chart_->setMargins(QMargins(4, 4, 8, 4));
     axisX_ = new QValueAxis(chart_);
     axisX_->setTitleText(QStringLiteral("f, MHz"));
-    axisX_->setLabelFormat(QStringLiteral("%.3f"));
     axisY_ = new QValueAxis(chart_);
     axisY_->setTitleText(QStringLiteral("Level"));
     axisY_->setRange(0, 20);
@@ -142,6 +150,7 @@ void TScanChart::placeTicks(double minMHz, double maxMHz) {
     axisX_->setRange(minMHz, maxMHz);
     axisX_->setTickAnchor(std::floor(minMHz / interval) * interval);
     axisX_->setTickInterval(interval);
+    axisX_->setLabelFormat(QStringLiteral("%.") + QString::number(markDecimals(interval)) + QLatin1Char('f'));
     axisX_->setTickType(QValueAxis::TicksDynamic);
 }
 

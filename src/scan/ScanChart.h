@@ -11,6 +11,9 @@
 // is at least MinFlushInterval and at least FlushBudget times what the last flush and
 // the repaint after it cost, so drawing never takes more than a small share of the
 // scan's time however long the line grows.
+//
+// The frequency marks carry three decimals, and more where their interval is narrower
+// than 1 kHz, so that no two marks read the same.
 
 #include <QChartView>
 #include <QElapsedTimer>

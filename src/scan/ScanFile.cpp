@@ -120,8 +120,9 @@ bool readSetupFields(const QString& line, ScanFileRead& read) {
             read.Error = notWholeMessage(field(n));
             return false;
         }
-        if (n == 3 && *value < 0) {
-            // A negative step would never reach the stop frequency.
+        if (n == 3 && (*value < 0 || *value > ScanStepFileMax)) {
+            // A negative step would never reach the stop frequency; a larger one than
+            // the unit has would be sent as a programmable step it does not take.
             //% "\"%1\" is not a valid frequency step."
             read.Error = qtTrId("uscan.badstep").arg(field(n));
             return false;

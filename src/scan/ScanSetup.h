@@ -15,11 +15,16 @@ inline constexpr int ScanSpeakerCount = 2;
 inline constexpr int32_t ScanFreqMin = 10000;
 inline constexpr int32_t ScanFreqLowered = 100000;  // what a frequency below ScanFreqMin becomes
 inline constexpr int32_t ScanFreqMax = 29999900;
+// The unit takes a programmable step of 1 to 999 times 100 Hz. A step field holds five
+// digits (every step up to 99 999 Hz gives at most 999); a file's step is taken up to
+// the largest step the unit has.
+inline constexpr int32_t ScanStepFieldMax = 99999;
+inline constexpr int32_t ScanStepFileMax = 99900;
 
 struct ScanSetup {
     int32_t Start = 10000;         // Hz (IEFSTART)
     int32_t Stop = 29999900;       // Hz (IEFSTOP)
-    int32_t Step = 10000;          // Hz (IEFSTEP), never negative
+    int32_t Step = 10000;          // Hz (IEFSTEP), 0 .. ScanStepFieldMax
     int Mode = scanModeAM;         // CBMODE
     int Bandwidth = scanWide;      // CBBANDW
     int Speaker = scanSpeakerOff;  // CBSPKR

@@ -22,6 +22,7 @@
 #include "PanelFixture.h"
 #include "PortNameDialog.h"
 #include "SecondaryWindows.h"
+#include "SmallWindow.h"
 
 namespace {
 
@@ -204,6 +205,33 @@ TEST_F(SmallWindows, LicenceAndManualShowTheirFilesAndScale) {
     w->MenuItem(QStringLiteral("MSETBEEP"))->trigger();
     for (TSmallWindow* win : w->findChildren<TSmallWindow*>())
         EXPECT_FALSE(win->isVisible()) << win->objectName().toStdString();
+}
+
+TEST_F(SmallWindows, EachSmallWindowIsBuiltTheFirstTimeItsItemIsChosen) {
+    EXPECT_TRUE(w->findChildren<TSmallWindow*>().isEmpty());
+    const struct {
+        const char* item;
+        QStringList built;  // the windows there afterwards
+    } items[] = {
+        {"MABOUT", {QStringLiteral("FAbout")}},
+        {"MGNULIC", {QStringLiteral("FAbout"), QStringLiteral("FGNU")}},
+        // The state manager with its rename and copy dialogs.
+        {"MMANST",
+         {QStringLiteral("FAbout"), QStringLiteral("FGNU"), QStringLiteral("FNEWN"), QStringLiteral("FCOPY"),
+          QStringLiteral("UMGR")}},
+        {"MMANCH",
+         {QStringLiteral("FAbout"), QStringLiteral("FGNU"), QStringLiteral("FNEWN"), QStringLiteral("FCOPY"),
+          QStringLiteral("UMGR")}},
+    };
+    for (const auto& c : items) {
+        trigger(c.item);
+        QStringList names;
+        for (const TSmallWindow* win : w->findChildren<TSmallWindow*>()) names << win->objectName();
+        names.sort();
+        QStringList expected = c.built;
+        expected.sort();
+        EXPECT_EQ(names, expected) << c.item;
+    }
 }
 
 struct LanguageCase {

@@ -51,6 +51,15 @@ class AddressDialog : public PanelTest {
 
 }  // namespace
 
+TEST_F(AddressDialog, IsBuiltByTheFirstOpeningAndKeptAfter) {
+    EXPECT_EQ(w->FTCP, nullptr);
+    open();
+    const TFTCP* const first = w->FTCP.get();
+    w->FTCP->close();
+    open();
+    EXPECT_EQ(w->FTCP.get(), first);
+}
+
 TEST_F(AddressDialog, MenuOpensItWithTheServersAddress) {
     open();
     EXPECT_EQ(w->FTCP->EDADDPORT->text(), QStringLiteral("127.0.0.1:4538"));

@@ -165,6 +165,18 @@ const LoadCase LoadCases[] = {
     {"NegativeStep", "\"SETUP\";\"7000000:7002000:-500:0:0:0:\"\n07.000000;05\n",
      QStringLiteral("\"-500\" is not a valid frequency step."), false, 0,
      [](const ScanSetup& s) { EXPECT_EQ(s.Step, Before.Step); }},
+    // The unit's programmable step ends at 999 x 100 Hz.
+    {"StepAboveTheUnitsRange", "\"SETUP\";\"7000000:7002000:150000:0:0:0:\"\n07.000000;05\n",
+     QStringLiteral("\"150000\" is not a valid frequency step."), false, 0,
+     [](const ScanSetup& s) {
+         EXPECT_EQ(s.Start, 7000000);  // taken before the bad field
+         EXPECT_EQ(s.Step, Before.Step);
+     }},
+    {"StepJustAboveTheUnitsRange", "\"SETUP\";\"7000000:7002000:99901:0:0:0:\"\n",
+     QStringLiteral("\"99901\" is not a valid frequency step."), false, 0,
+     [](const ScanSetup& s) { EXPECT_EQ(s.Step, Before.Step); }},
+    {"StepAtTheUnitsLimit", "\"SETUP\";\"7000000:7002000:99900:0:0:0:\"\n07.000000;05\n", QString(), false, 1,
+     [](const ScanSetup& s) { EXPECT_EQ(s.Step, 99900); }},
     {"LevelNotANumber",
      "\"SETUP\";\"7000000:7002000:1000:0:0:0:\"\n07.000000;05\n07.001000;zz\n07.002000;09\n",
      QStringLiteral("\"zz\" is not a valid number."), false, 1, [](const ScanSetup&) {}},
@@ -199,6 +211,25 @@ TEST_P(LoadCaseTest, LoadsWhatTheFileAllowsAndSaysWhatItDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadCaseTest, ::testing::ValuesIn(LoadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScanFileTest, AStepTheUnitDoesNotTakeIsRefusedAndNeverSent) {
+    setRange(7000000, 7002000, 25000);
+    const QString file = path(QStringLiteral("wide-step.csv"));
+    write(file, "\"SETUP\";\"7000000:7200000:150000:0:0:0:\"\n07.000000;05\n");
+    load(file);
+    EXPECT_EQ(scanDialogs.messages, QStringList{QStringLiteral("\"150000\" is not a valid frequency step.")});
+    EXPECT_EQ(scan->Setup().Step, 25000);
+
+    // Start sends the step that stayed, 250 x 100 Hz, never 1500.
+    sim.clearRecord();
+    scan->BSTARTScaNClick();
+    const std::string sent = sim.received();
+    const std::string step = "{16\r242\r250\rw3\r";
+    EXPECT_EQ(sent.substr(0, step.size()), step);
+    EXPECT_EQ(sent.find("1500"), std::string::npos);
+    // The file's stop, 7.200 MHz, was taken before its step: 7.000 to 7.175 MHz.
+    EXPECT_EQ(scan->Points().size(), 8u);
+}
 
 TEST_F(ScanFileTest, AFileThatCannotBeOpenedOrReadKeepsThePoints) {
     twoPointScan();

@@ -321,6 +321,18 @@ TEST_F(ScanTest, TheStepFieldTakesNoNegativeValue) {
     EXPECT_EQ(scan->Setup().Step, 2500);
 }
 
+TEST_F(ScanTest, TheStepFieldTakesNoValueBeyondItsFiveDigits) {
+    // Five digits at most give the unit's largest programmable step, 999.
+    ASSERT_TRUE(scan->SetStep(99999));
+    EXPECT_FALSE(scan->SetStep(150000));
+    EXPECT_EQ(scan->Setup().Step, 99999);
+    setRange(7000000, 7100000, 99999);
+    ASSERT_TRUE(scan->SetupRTX());
+    const std::string expected = "{16\r242\r999\rw3\rZBl:70000\r";
+    EXPECT_EQ(received(expected.size()), printable(expected));
+    EXPECT_EQ(scan->Setup().Step, 99900);
+}
+
 // ---- Close window
 
 TEST_F(ScanTest, CloseWithoutAScanRestoresTheStateAndLeavesStatusAlone) {

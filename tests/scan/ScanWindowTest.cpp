@@ -5,15 +5,23 @@
 // window is kept as build/scan-window-screenshot.png. Also the chart's stepped line.
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -40,15 +48,23 @@ class ScanWindow : public PanelTest {
         settings.radio.SerialPortName = QString::fromStdString(sim.slavePath());
         Make(settings);
         w->show();
-        radio = std::make_unique<PanelScanRadio>(w->Ops());
-        scan = std::make_unique<BandScan>(*radio, scanDialogs, folders.BandScansDir);
-        window = std::make_unique<TFSCAN>(*scan);
-        ConnectBandScanMenu(*w, *window);
+        bandScan = std::make_unique<BandScanOnDemand>(*w, &scanDialogs);
     }
-    void TearDown() override {
-        window.reset();
-        scan.reset();
-    }
+    void TearDown() override { bandScan.reset(); }
+
+    // A part of the band scan that the menu item built; reaching it before the window was
+    // first opened fails the test.
+    template <typename T>
+    struct Built {
+        std::function<T*(ProgramBandScan&)> part;
+        const std::unique_ptr<BandScanOnDemand>& on;
+        T* get() const {
+            ProgramBandScan* built = on ? on->Built() : nullptr;
+            if (!built) ADD_FAILURE() << "the band scan was reached before its window was opened";
+            return built ? part(*built) : nullptr;
+        }
+        T* operator->() const { return get(); }
+    };
 
     static void type(TJLabeledIntegerEdit* field, const QString& text) {
         field->Edit()->selectAll();
@@ -58,9 +74,9 @@ class ScanWindow : public PanelTest {
 
     cusim::CuSimulator sim;
     ScanDialogs scanDialogs;
-    std::unique_ptr<PanelScanRadio> radio;
-    std::unique_ptr<BandScan> scan;
-    std::unique_ptr<TFSCAN> window;
+    std::unique_ptr<BandScanOnDemand> bandScan;
+    Built<BandScan> scan{[](ProgramBandScan& b) { return &b.Scan(); }, bandScan};
+    Built<TFSCAN> window{[](ProgramBandScan& b) { return &b.Window(); }, bandScan};
 };
 
 TEST_F(ScanWindow, ScansFromTheMenuWhileTheChartGrowsAndGivesTheStateBackAtClose) {
@@ -167,6 +183,78 @@ TEST_F(ScanWindow, TheWindowManagersCloseOnlyHidesTheWindow) {
     EXPECT_EQ(sim.receivedCount(), 0u);
 }
 
+TEST_F(ScanWindow, NothingOfTheBandScanIsBuiltBeforeItsWindowIsFirstOpened) {
+    const auto scanWindows = [] {
+        int n = 0;
+        for (const QWidget* widget : QApplication::allWidgets())
+            if (qobject_cast<const TFSCAN*>(widget) || qobject_cast<const QChartView*>(widget)) ++n;
+        return n;
+    };
+    EXPECT_EQ(bandScan->Built(), nullptr);
+    EXPECT_EQ(scanWindows(), 0);
+    w->BONOFF->Click();
+    ASSERT_TRUE(w->trx().link().PortOpen());
+    EXPECT_EQ(bandScan->Built(), nullptr);
+
+    item("MSCANW")->trigger();
+    ProgramBandScan* const built = bandScan->Built();
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(built->Window().isVisible());
+    EXPECT_EQ(scanWindows(), 2);  // the window and its chart
+    // Opened again: the same window, with what it held.
+    type(window->IEFSTART, QStringLiteral("7000000"));
+    window->BCLOSEW->Click();
+    item("MSCANW")->trigger();
+    EXPECT_EQ(bandScan->Built(), built);
+    EXPECT_EQ(scanWindows(), 2);
+    EXPECT_EQ(window->IEFSTART->Edit()->text(), QStringLiteral("7000000"));
+}
+
+// The program's own dialogs (not the recording ones): each box and file dialog the scan
+// window asks for is answered from a timer while it is open, and says whose it is.
+TEST_F(ScanWindow, TheScanWindowsBoxesAndFileDialogsOpenOverIt) {
+    BandScanOnDemand own(*w);
+    own.MSCANWClick();
+    ASSERT_NE(own.Built(), nullptr);
+    TFSCAN* const scanWindow = &own.Built()->Window();
+    ASSERT_TRUE(scanWindow->isVisible());
+
+    struct Opened {
+        QString kind, text;
+        const QWidget* parent;
+    };
+    std::vector<Opened> opened;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            opened.push_back({QStringLiteral("box"), box->text(), box->parentWidget()});
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            opened.push_back({QStringLiteral("files"), files->windowTitle(), files->parentWidget()});
+            // Opens, but its first read fails.
+            files->selectFile(QStringLiteral("/proc/self/mem"));
+            static_cast<QDialog*>(files)->accept();  // the file dialog's own check runs
+        }
+    });
+    answer.start(10);
+
+    // A set-up refused.
+    type(scanWindow->IEFSTART, QStringLiteral("7000000"));
+    type(scanWindow->IEFSTOP, QStringLiteral("7000000"));
+    scanWindow->BSTARTScaN->Click();
+    // A file that cannot be read.
+    scanWindow->BLOADCSV->Click();
+    answer.stop();
+
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0].text, QStringLiteral("Stop frequency must be greater that start frequency."));
+    EXPECT_EQ(opened[1].kind, QStringLiteral("files"));
+    EXPECT_EQ(opened[2].text, QStringLiteral("Can't read file /proc/self/mem."));
+    for (const Opened& o : opened) EXPECT_EQ(o.parent, scanWindow) << o.text.toStdString();
+    EXPECT_TRUE(scanDialogs.messages.isEmpty());
+}
+
 // ---- The chart's line
 
 TEST(ScanChart, TheSteppedLineRunsOnAcrossTheSeriesItIsKeptIn) {
@@ -227,6 +315,61 @@ TEST(ScanChart, TheFrequencyAxisHasAtMostTwentyIntervalsAnchoredInItsRange) {
         // mark for every interval in between.
         EXPECT_LE(x->tickAnchor(), lo + 1e-12);
         EXPECT_GT(x->tickAnchor(), lo - x->tickInterval()) << lo << " .. " << hi;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The frequency marks as the chart draws them, left to right.
+QStringList frequencyMarks(TScanChart& chart) {
+    chart.show();
+    QCoreApplication::processEvents();
+    const QRectF plot = chart.chart()->plotArea();
+    std::vector<std::pair<qreal, QString>> marks;
+    for (const QGraphicsItem* item : chart.scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible()) continue;
+        const QRectF at = text->sceneBoundingRect();
+        bool number = false;
+        text->toPlainText().toDouble(&number);
+        if (number && at.top() >= plot.bottom()) marks.emplace_back(at.center().x(), text->toPlainText());
+    }
+    std::sort(marks.begin(), marks.end());
+    QStringList texts;
+    for (const auto& m : marks) texts.append(m.second);
+    return texts;
+}
+
+struct MarksCase {
+    double lo, hi;
+    int decimals;
+};
+
+TEST(ScanChart, FrequencyMarksNeverRepeatAndCarryNoDecimalBeyondWhatTheirIntervalNeeds) {
+    const MarksCase cases[] = {
+        {0, 30, 3},         {7.0, 7.1, 3},   {14.0, 14.01, 3},  {0.1, 29.9999, 3},
+        {10.0, 10.0099, 3}, {3.5, 3.505, 4}, {14.0, 14.002, 4}, {3.5, 3.5001, 5},  // one step of 100 Hz
+        {7.0, 7.000001, 7},  // two points of a loaded file, 1 Hz apart
+    };
+    TScanChart chart;
+    chart.resize(803, 336);
+    for (const MarksCase& c : cases) {
+        chart.SetFixedRange(c.lo, c.hi);
+        const QStringList marks = frequencyMarks(chart);
+        const std::string range = std::to_string(c.lo) + " .. " + std::to_string(c.hi);
+        ASSERT_GE(marks.size(), 3) << range;
+        EXPECT_EQ(QSet<QString>(marks.begin(), marks.end()).size(), marks.size())
+            << range << ": " << marks.join(QLatin1Char(' ')).toStdString();
+        for (const QString& m : marks)
+            EXPECT_EQ(m.size() - m.indexOf(QLatin1Char('.')) - 1, c.decimals) << range;
+        // With one decimal less two marks would read the same (three is the least).
+        if (c.decimals > 3) {
+            QSet<QString> shorter;
+            for (const QString& m : marks) shorter.insert(QString::number(m.toDouble(), 'f', c.decimals - 1));
+            EXPECT_LT(shorter.size(), marks.size()) << range;
+        }
     }
 }
 
