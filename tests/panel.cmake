@@ -28,3 +28,6 @@ ravolent_add_test(panel_keys_window_test SOURCES panel/KeysWindowTest.cpp LIBS $
 ravolent_add_test(panel_smoke_test SOURCES panel/SmokeTest.cpp LIBS ${PANEL_TEST_LIBS})
 add_dependencies(panel_smoke_test ravolent ravolent_screengrab ravolent_data)
 ravolent_add_test(panel_service_test SOURCES panel/PanelServiceTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
+# Which timers run: none powered off or idle, each one while it has work.
+ravolent_add_test(panel_idle_timers_test SOURCES panel/IdleTimersTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
+target_include_directories(panel_idle_timers_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/remote)

@@ -136,6 +136,7 @@ void FrontPanel::LightLamp(Lamp lamp) {
 void FrontPanel::SetSpkrBlinkEnabled(bool enabled) {
     SpkrBlinkEnabled = enabled;
     Display().SetSpkrBlinkEnabled(enabled);
+    power_.WakeHousekeeping();
 }
 void FrontPanel::SetMCU920Checked(bool checked) {
     Display().SetMCU920Checked(checked);
@@ -162,6 +163,8 @@ void FrontPanel::UpdatePanel() {
         keys_.BWIDEClick();
     Display().ShowStateAfterFilter();
     Display().SetActiveButtons();
+    // The speaker may have come on: its light blinks from the housekeeping tick.
+    power_.WakeHousekeeping();
 }
 
 void FrontPanel::RestoreState() {

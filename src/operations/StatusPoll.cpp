@@ -7,7 +7,15 @@
 
 StatusPoll::StatusPoll(FrontPanel& panel) : panel_(panel) {
     TStatus.setInterval(PollInterval);
-    QObject::connect(&TStatus, &QTimer::timeout, [this] { TStatusTimer(); });
+    QObject::connect(&TStatus, &QTimer::timeout, [this] {
+        // Status reading went off without its menu handler (a time-out unticks the
+        // item): nothing is polled until it is ticked again, which starts the timer.
+        if (!panel_.Config().radio.MStatus) {
+            TStatus.stop();
+            return;
+        }
+        TStatusTimer();
+    });
 }
 
 void StatusPoll::SetTimerEnabled(bool on) {

@@ -18,7 +18,8 @@ class StatusPoll {
 
     explicit StatusPoll(FrontPanel& panel);
 
-    // TStatus: every 500 ms while status reading is on; stopped with the radio.
+    // TStatus: every 500 ms while status reading is on; stopped with the radio, and by
+    // its own tick once status reading is off.
     QTimer TStatus;
     // Starts TStatus (a running timer keeps its phase) or stops it.
     void SetTimerEnabled(bool on);
