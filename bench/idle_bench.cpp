@@ -440,9 +440,10 @@ int main(int argc, char** argv) {
         Panel b;
         if (startPanel(b, x, display, homeB.path(), paths, true) && powerOn(b, x)) {
             const auto [on, helloOn] = measure(b.program.pid(), hello.pid(), seconds);
-            // What status reading needs: two exchanges a second, each waiting for its
-            // four reply bytes, and the meter tick four times a second.
-            const double need = 2 * 4 + 4;
+            // What status reading needs: two exchanges a second, each a tick and a
+            // wait for each of its four reply bytes, and the meter tick four times a
+            // second.
+            const double need = 2 * (1 + 4) + 4;
             char note[96];
             std::snprintf(note, sizeof note, "target at most %.0f /s (its exchanges and meters): %s", need,
                           verdict(on.wakeUps - helloOn.wakeUps <= need));
