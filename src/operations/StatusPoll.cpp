@@ -7,15 +7,7 @@
 
 StatusPoll::StatusPoll(FrontPanel& panel) : panel_(panel) {
     TStatus.setInterval(PollInterval);
-    QObject::connect(&TStatus, &QTimer::timeout, [this] {
-        // Status reading went off without its menu handler (a time-out unticks the
-        // item): nothing is polled until it is ticked again, which starts the timer.
-        if (!panel_.Config().radio.MStatus) {
-            TStatus.stop();
-            return;
-        }
-        TStatusTimer();
-    });
+    QObject::connect(&TStatus, &QTimer::timeout, [this] { TStatusTimer(); });
 }
 
 void StatusPoll::SetTimerEnabled(bool on) {
@@ -42,6 +34,9 @@ void StatusPoll::TStatusTimer() {
         case StatusReading::Outcome::TimedOut:
             link.StatusOn = false;
             SetMStatusTicked(false);
+            // Nothing is polled until status reading is ticked again, which starts the
+            // timer (as would the next refresh: status reading is off now).
+            TStatus.stop();
             //% "No reply, status reading disabled."
             panel_.AddMessage(qtTrId("skanti.noreply"));
             break;

@@ -42,6 +42,7 @@ void TransmitterFollow::UpdateTimer() {
 void TransmitterFollow::MarkTuned(bool txSide) {
     HoldOffUntil = Clock::now() + HoldOff;
     TXChangedLast = txSide;
+    UpdateTimer();  // what the deferred update follows
 }
 
 void TransmitterFollow::TXFUpTimerTimer() {

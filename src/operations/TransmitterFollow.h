@@ -55,8 +55,8 @@ class TransmitterFollow {
     // TX := RX rounded to 100 Hz, sent and shown. A failed send logs "Command failed."
     // unless the link was rebuilt.
     // The timer runs while the deferred update is ticked and the radio is on (power on
-    // and off and the item's click call UpdateTimer; a tick that finds another choice
-    // ticked stops it).
+    // and off, the items' clicks and every tuning action call UpdateTimer; a tick that
+    // finds another choice ticked stops it).
     QTimer TXFUpTimer;
     void TXFUpTimerTimer();
     // TXFUpTimer running (a running timer keeps its phase) while MDEFU is ticked and the
