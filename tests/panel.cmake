@@ -41,3 +41,6 @@ ravolent_add_test(panel_service_test SOURCES panel/PanelServiceTest.cpp LIBS ${P
 ravolent_add_test(panel_window_manager_test SOURCES panel/WindowManagerTest.cpp LIBS ${PANEL_TEST_LIBS}
   LABELS slow)
 add_dependencies(panel_window_manager_test ravolent ravolent_data)
+# Which timers run: none powered off or idle, each one while it has work.
+ravolent_add_test(panel_idle_timers_test SOURCES panel/IdleTimersTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
+target_include_directories(panel_idle_timers_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/remote)

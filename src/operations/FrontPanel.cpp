@@ -115,6 +115,7 @@ void FrontPanel::ShowStatusDisplay(bool on) {
 void FrontPanel::SetSpkrBlinkEnabled(bool enabled) {
     SpkrBlinkEnabled = enabled;
     Display().SetSpkrBlinkEnabled(enabled);
+    power_.WakeHousekeeping();
 }
 
 void FrontPanel::UpdatePanel() {
@@ -135,6 +136,8 @@ void FrontPanel::UpdatePanel() {
         keys_.BWIDEClick();
     Display().ShowStateAfterFilter();
     Display().SetActiveButtons();
+    // The speaker may have come on: its light blinks from the housekeeping tick.
+    power_.WakeHousekeeping();
 }
 
 void FrontPanel::RestoreState() {

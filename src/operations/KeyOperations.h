@@ -148,7 +148,8 @@ class KeyOperations {
     // neither KeyState nor CmdBusy; a tick while another exchange is on the wire, or
     // while the radio is off, sends nothing (the next comes 2 s later). Letting the
     // radio go (power off, also the power cycle of a reconnection) stops it: a rebuilt
-    // link never keys the transmitter again by itself.
+    // link never keys the transmitter again by itself. A tick while not transmitting
+    // stops it.
     QTimer TX;
     static constexpr std::chrono::milliseconds TransmitRepeatInterval{2000};
     void TXTimer();

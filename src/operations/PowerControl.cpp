@@ -132,7 +132,9 @@ void PowerControl::PowerOn() {
 
     panel_.PowerReduced = false;
     panel_.HighSWR = false;
+    housekeepingOn_ = true;
     if (!FLSP_RCMD.isActive()) FLSP_RCMD.start();
+    panel_.Follow().UpdateTimer();
     panel_.UpdatePanel();
     if (takenOver()) return;
 
@@ -178,8 +180,10 @@ void PowerControl::PowerOff(bool closeLink) {
     display.ShowPowerOff();
     panel_.StopStatusTimer();
     trx.Step10Display = false;
+    housekeepingOn_ = false;
     FLSP_RCMD.stop();
     trx.KeyState = ksOff;
+    panel_.Follow().UpdateTimer();
     link.CmdBusy = false;
 }
 
@@ -280,7 +284,9 @@ void PowerControl::CloseProgram() {
     // Code that this close-down returns into (a power-on asked from inside a
     // reconnection, say) finds the link shut and unwinds without sending.
     link.Shutdown();
+    housekeepingOn_ = false;
     FLSP_RCMD.stop();
+    panel_.Follow().UpdateTimer();
     if (panel_.Config().ConfigLoaded) panel_.ConfigStore().SaveConfig();
     if (panel_.Files().LastStateLoaded) panel_.Files().SaveLastState();
     closing_ = true;
@@ -303,4 +309,11 @@ void PowerControl::FLSP_RCMDTimer() {
     // server gives it its work: the blinking SPEAKER light, the NET lamp and the panel
     // requests that remote commands leave for it.
     if (Housekeeping) Housekeeping->FLSP_RCMDTimer();
+    // Nothing left (no blink, no request, the lamp shown): the timer rests.
+    if (!Housekeeping || !Housekeeping->HasWork()) FLSP_RCMD.stop();
+}
+
+void PowerControl::WakeHousekeeping() {
+    if (housekeepingOn_ && !FLSP_RCMD.isActive() && Housekeeping && Housekeeping->HasWork())
+        FLSP_RCMD.start();
 }

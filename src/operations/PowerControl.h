@@ -63,10 +63,15 @@ class PowerControl {
     static constexpr std::chrono::milliseconds CloseRetryInterval{50};
     bool Closing() const { return closing_; }
 
-    // The 500 ms housekeeping timer, running while the radio is on; each tick runs the
-    // work of Housekeeping (not owned; null: a tick does nothing).
+    // The 500 ms housekeeping timer: started at power-on, it runs while the radio is on
+    // and Housekeeping (not owned; null: nothing to do) has work; each tick runs that
+    // work, and a tick that leaves none stops the timer until WakeHousekeeping.
     QTimer FLSP_RCMD;
     void FLSP_RCMDTimer();
+    // New work may have come for the housekeeping (a remote command ran, the client count
+    // or the speaker changed): with the radio on, the timer runs again if there is work
+    // (a running timer keeps its phase).
+    void WakeHousekeeping();
     HousekeepingTick* Housekeeping = nullptr;
     // The remote-control server that power on and off start and stop (not owned; null:
     // none). Listens on the settings' TCPServerHost and TCPServerPort.
@@ -83,4 +88,5 @@ class PowerControl {
     FrontPanel& panel_;
     bool closing_ = false;
     QObject closeRetryContext_;  // owns the put-off close-down's timer
+    bool housekeepingOn_ = false;  // from the end of a power-on to the power-off
 };

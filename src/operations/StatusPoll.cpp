@@ -34,6 +34,9 @@ void StatusPoll::TStatusTimer() {
         case StatusReading::Outcome::TimedOut:
             link.StatusOn = false;
             SetMStatusTicked(false);
+            // Nothing is polled until status reading is ticked again, which starts the
+            // timer (as would the next refresh: status reading is off now).
+            TStatus.stop();
             //% "No reply, status reading disabled."
             panel_.AddMessage(qtTrId("skanti.noreply"));
             break;

@@ -18,7 +18,8 @@ class StatusPoll {
 
     explicit StatusPoll(FrontPanel& panel);
 
-    // TStatus: every 500 ms while status reading is on; stopped with the radio.
+    // TStatus: every 500 ms while status reading is on; stopped with the radio, and by
+    // a time-out.
     QTimer TStatus;
     // Starts TStatus (a running timer keeps its phase) or stops it.
     void SetTimerEnabled(bool on);
@@ -27,9 +28,9 @@ class StatusPoll {
     // (a send sets it again when it ends) or with the port closed; otherwise holds
     // CmdBusy for the exchange. Done: SMeterLevel and PMeterLevel take its levels. A
     // time-out switches status reading off: StatusOn cleared, MStatus unticked (no
-    // handler runs, the setting is not saved, the timers stay as they are), "No reply,
-    // status reading disabled." logged; the meters keep their last levels and the
-    // events collected so far stay.
+    // handler runs, the setting is not saved), TStatus stopped (the meter timer runs on
+    // to report what was collected), "No reply, status reading disabled." logged; the
+    // meters keep their last levels and the events collected so far stay.
     void TStatusTimer();
 
     // The menu item, after it stored its new check mark in the settings. Unticked: the

@@ -25,13 +25,24 @@ bool sendOrKeep(FrontPanel& panel, SendResult sent, int32_t& field, int32_t befo
 
 TransmitterFollow::TransmitterFollow(FrontPanel& panel) : panel_(panel) {
     TXFUpTimer.setInterval(FollowInterval);
-    QObject::connect(&TXFUpTimer, &QTimer::timeout, [this] { TXFUpTimerTimer(); });
-    TXFUpTimer.start();
+    QObject::connect(&TXFUpTimer, &QTimer::timeout, [this] {
+        TXFUpTimerTimer();
+        UpdateTimer();  // Disabled or Immediate update was chosen meanwhile: nothing to follow
+    });
+}
+
+void TransmitterFollow::UpdateTimer() {
+    const bool wanted = panel_.Config().radio.Transceiver == FollowDeferred && panel_.trx().link().PortOpen();
+    if (!wanted)
+        TXFUpTimer.stop();
+    else if (!TXFUpTimer.isActive())
+        TXFUpTimer.start();
 }
 
 void TransmitterFollow::MarkTuned(bool txSide) {
     HoldOffUntil = Clock::now() + HoldOff;
     TXChangedLast = txSide;
+    UpdateTimer();  // what the deferred update follows
 }
 
 void TransmitterFollow::TXFUpTimerTimer() {
@@ -89,10 +100,12 @@ void TransmitterFollow::CopyRXToTX(bool limitsIncluded) {
 
 void TransmitterFollow::MDEFUClick() {
     CopyRXToTX(true);
+    UpdateTimer();
 }
 
 void TransmitterFollow::MIMMUClick() {
     CopyRXToTX(false);
+    UpdateTimer();
 }
 
 bool TransmitterFollow::FollowTX(int64_t hz) {

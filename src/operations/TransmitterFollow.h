@@ -35,7 +35,6 @@ class TransmitterFollow {
     static constexpr std::chrono::milliseconds HoldOff{1000};
     static constexpr int FollowInterval = 250;  // ms
 
-    // The timer runs from the start (it needs no start or stop of its own).
     explicit TransmitterFollow(FrontPanel& panel);
 
     // The moment before which the deferred update does not act, and the side that was
@@ -55,8 +54,14 @@ class TransmitterFollow {
     // Hz logs "TX can't tune to that frequency." (at every tick while it lasts), else
     // TX := RX rounded to 100 Hz, sent and shown. A failed send logs "Command failed."
     // unless the link was rebuilt.
+    // The timer runs while the deferred update is ticked and the radio is on (power on
+    // and off, the items' clicks and every tuning action call UpdateTimer; a tick that
+    // finds another choice ticked stops it).
     QTimer TXFUpTimer;
     void TXFUpTimerTimer();
+    // TXFUpTimer running (a running timer keeps its phase) while MDEFU is ticked and the
+    // port is open, stopped otherwise.
+    void UpdateTimer();
 
     // The menu items, after the item stored the choice in the settings. Deferred update:
     // RX from 1 605 000 to 29 999 900 Hz (both included) is copied to TX unrounded, sent

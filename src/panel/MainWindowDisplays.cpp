@@ -102,10 +102,18 @@ void TTRP::SMTimer() {
     SMLabel->setText(display::SignalCaption(ops_.SMeterLevel));
     PMLabel->setText(display::PowerCaption(ops_.PMeterLevel));
     ops_.ReportStatusEvents();
+    // Status reading went off without its menu handler (the poll's time-out unticks
+    // it): the events it collected are reported above, and the meters change no more.
+    if (!config_.radio.MStatus) SM->stop();
 }
 
 void TTRP::ClockTimer() {
-    if (trx_.CurState.TXOn || trx_.KeyState == ksOff) return;
+    // The TX display shows the frequency, or the radio is off: the refresh that shows
+    // the transmitter off runs the clock again.
+    if (trx_.CurState.TXOn || trx_.KeyState == ksOff) {
+        Clock->stop();
+        return;
+    }
     QDateTime now = Now();
     if (MenuItem(QStringLiteral("MUSEUTC"))->isChecked()) now = now.toUTC();
     PutTXString(display::ClockText(now.time()));

@@ -55,6 +55,7 @@ void TTRP::ShowPowerOff() {
     BlankDisplays();
     RXFreq10H->clear();
     SM->stop();
+    Clock->stop();
     SetSmeter(0);
     SetPmeter(0);
     DisableAllControls();

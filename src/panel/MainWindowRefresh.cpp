@@ -20,6 +20,12 @@ void enableTimer(QTimer* timer, bool on) {
         timer->start();
 }
 
+// Whether the flash timer has a key to flash: in split operation and while the unit
+// scans. Otherwise its ticks would do nothing, and it is left at rest.
+bool keyFlashes(const Transceiver& trx) {
+    return trx.CurState.RXMode != trx.CurState.TXMode || trx.KeyState == ksScanning;
+}
+
 }  // namespace
 
 void TTRP::SetKeyLit(TJButton* key, const QPixmap& on, const QPixmap& off, bool lit) {
@@ -271,7 +277,7 @@ void TTRP::EnableAllControls() {
     for (const DesignEntry& entry : design_) entry.control->setEnabled(true);
     for (QAction* item : menuBar()->findChildren<QAction*>()) item->setEnabled(true);
     for (QAction* item : menuItems_) item->setEnabled(true);
-    enableTimer(FLASH, true);
+    if (keyFlashes(trx_)) enableTimer(FLASH, true);
     BMINUS->hide();
     if (config_.radio.MStatus) {
         enableTimer(SM, true);
@@ -315,16 +321,19 @@ void TTRP::MENALLClick() {
 
 void TTRP::FLASHTimer() {
     const TRadioState& s = trx_.CurState;
-    if (s.RXMode == s.TXMode && trx_.KeyState != ksScanning) return;
+    if (!keyFlashes(trx_)) {
+        FLASH->stop();  // the refresh of split modes or a scan's start runs it again
+        return;
+    }
     FlashToggle = !FlashToggle;
     if (TJButton* key = s.Transmitting ? FlashButtonTX : FlashButton) SetLit(key, FlashToggle);
     RunGUI();
 }
 
 void TTRP::SetFlashEnabled(bool on) {
-    if (on)
+    if (on && keyFlashes(trx_))
         FLASH->start();
-    else
+    else if (!on)
         FLASH->stop();
 }
 

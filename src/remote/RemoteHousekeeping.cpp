@@ -6,14 +6,25 @@
 RemoteHousekeeping::RemoteHousekeeping(RemoteRadio& radio, RemoteServerState& state, HousekeepingPanel& panel)
     : radio_(radio), state_(state), panel_(panel) {}
 
+bool RemoteHousekeeping::blinking() const {
+    return radio_.CurState().Speaker && panel_.SpkrBlinkEnabled();
+}
+
+bool RemoteHousekeeping::HasWork() const {
+    return blinking() || state_.RemoteDispPending || state_.RemoteTunePending || state_.RemotePanelPending ||
+           netLampShown_ != (state_.RemoteClients != 0 ? 1 : 0);
+}
+
 void RemoteHousekeeping::FLSP_RCMDTimer() {
     // 1.
-    if (radio_.CurState().Speaker && panel_.SpkrBlinkEnabled()) {
+    if (blinking()) {
         SpkrBlink = !SpkrBlink;
         panel_.ShowSpeakerLight(SpkrBlink);
     }
     // 2.
-    panel_.ShowNetLamp(state_.RemoteClients != 0);
+    const bool netLit = state_.RemoteClients != 0;
+    panel_.ShowNetLamp(netLit);
+    netLampShown_ = netLit ? 1 : 0;
     // 3. The displays process no events: the flag can be cleared after them.
     if (state_.RemoteDispPending) {
         panel_.DispRXf(false);

@@ -43,12 +43,19 @@ class RemoteHousekeeping : public HousekeepingTick {
     // Requests are cleared before the work that may process events, so one raised
     // meanwhile is carried out at a later tick.
     void FLSP_RCMDTimer() override;
+    // True while the SPEAKER light blinks (speaker on, SpkrBlinkEnabled), a request is
+    // pending, or the NET lamp has not been shown for the present client count.
+    bool HasWork() const override;
 
     // The blink phase of the SPEAKER light.
     bool SpkrBlink = true;
 
   private:
+    bool blinking() const;
+
     RemoteRadio& radio_;
     RemoteServerState& state_;
     HousekeepingPanel& panel_;
+    // Whether the last tick showed the NET lamp lit (none shown yet: -1).
+    int netLampShown_ = -1;
 };

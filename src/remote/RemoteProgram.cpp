@@ -10,9 +10,13 @@ RemoteProgram::RemoteProgram(FrontPanel& panel)
       panel_(panel) {
     panel_.Power().TRPServer = &Server;
     panel_.Power().Housekeeping = &Housekeeping;
-    // The panel's refresh lights the NET lamp from its own count.
-    QObject::connect(&Server, &RemoteTcpServer::RemoteClientsChanged,
-                     [this](int count) { panel_.RemoteClients = count; });
+    // The panel's refresh lights the NET lamp from its own count; the housekeeping tick
+    // brings the lamp and the requests of remote commands up to date.
+    QObject::connect(&Server, &RemoteTcpServer::RemoteClientsChanged, [this](int count) {
+        panel_.RemoteClients = count;
+        panel_.Power().WakeHousekeeping();
+    });
+    QObject::connect(&Server, &RemoteTcpServer::PanelWorkLeft, [this] { panel_.Power().WakeHousekeeping(); });
 }
 
 RemoteProgram::~RemoteProgram() {

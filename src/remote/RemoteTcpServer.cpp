@@ -169,6 +169,7 @@ void RemoteTcpServer::LogNetError(const QString& text) {
     //% "Net error occurred: %s"
     radio_.AddMessage(remote::Formatted(qtTrId("skanti.errornet"), {text}));
     state_.RemotePanelPending = true;
+    emit PanelWorkLeft();
 }
 
 void RemoteTcpServer::TRPServerReceive(Client* client) {
@@ -225,6 +226,7 @@ void RemoteTcpServer::Serve(Client* client) {
 void RemoteTcpServer::RunLine(Client* client, const QByteArray& text, bool overlong) {
     const RemoteReply reply =
         overlong ? RemoteInterpreter::OverlongReply() : interpreter_.ParseRemoteCommand(text, client->port);
+    emit PanelWorkLeft();
     // The client may have left (or been dropped by a power-off) while the command ran.
     if (client->gone) return;
     Send(client, reply);

@@ -64,6 +64,9 @@ class RemoteTcpServer : public QObject, public RemoteServer {
   signals:
     // RemoteClients changed; count is the new value.
     void RemoteClientsChanged(int count);
+    // A command ran or a network error was logged: it may have left a panel request for
+    // the housekeeping tick.
+    void PanelWorkLeft();
 
   private:
     struct Client;

@@ -19,7 +19,8 @@ class PanelView {
     // Status reading on or off: the status-poll timer and the two meter boxes.
     virtual void ShowStatusDisplay(bool on) = 0;
 
-    // The split-flash timer FLASH on (running) or off.
+    // The split-flash timer FLASH on (running while a key flashes: split modes or the
+    // unit's scan) or off.
     virtual void SetFlashEnabled(bool on) = 0;
     // The lamps the state readout lights (brush LedLitColor); it never dims them.
     enum class Lamp { SPLOW, SCUR };

@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The longest single sleep in a wait: a byte is seen within this of its arrival.
+// The longest single sleep while the output queue is full.
 constexpr std::chrono::microseconds PollStep = 1ms;
 
 }  // namespace
@@ -46,8 +46,9 @@ int RawExchange::Read(std::chrono::milliseconds timeout) {
         if (!port.isOpen() || port.lineLost()) return -1;
         const auto now = Clock::now();
         if (now >= deadline) return -1;
-        port.waitReadable(std::min<std::chrono::microseconds>(
-            PollStep, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now) + 1us));
+        // One sleep until a byte (or a hang-up) wakes it or the time is up: a byte is
+        // seen as it arrives, and a waiting exchange costs one wake-up per byte.
+        port.waitReadable(std::chrono::duration_cast<std::chrono::microseconds>(deadline - now) + 1us);
     }
 }
 

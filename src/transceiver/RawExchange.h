@@ -12,9 +12,9 @@
 //    events in which this exchange was asked for). Write and Read then do nothing.
 //  - Write(byte) hands one byte to the line, waiting at most AckTimeout for room in a
 //    full output queue; false when it could not be written.
-//  - Read(timeout) waits for the next byte for at most timeout, polling the port (no
-//    window events are processed, so nothing can run inside the exchange); the byte
-//    (0..255), or -1 when none came in time or the line was lost.
+//  - Read(timeout) waits for the next byte for at most timeout, asleep until it arrives
+//    (no window events are processed, so nothing can run inside the exchange); the
+//    byte (0..255), or -1 when none came in time or the line was lost.
 //  - LineLost() is true once the line was found gone during the exchange. End the
 //    exchange then with ReportLostLine(): the link logs it as it does for a send and
 //    its host lets the radio go (the port is closed); nothing more may be written.

@@ -272,8 +272,7 @@ TEST_F(Lights, SplitModesFlashTheOtherSide) {
     s.Transmitting = false;
     s.TXMode = modeUSB;
     w->UpdatePanel();
-    // (The timer itself runs on: the key rules of the normal state enable it; its
-    // ticks do nothing while the modes are equal.)
+    EXPECT_FALSE(w->FLASH->isActive()) << "nothing flashes: the timer rests";
     EXPECT_EQ(w->FlashButton, nullptr);
     EXPECT_EQ(w->FlashButtonTX, nullptr);
     EXPECT_TRUE(lit(w->BUSB));

@@ -119,3 +119,42 @@ TEST_F(Housekeeping, NoPriorityReleaseAfterAPowerCycleInTheTuning) {
     EXPECT_EQ(radio.keys, Calls{"BTUNEClick"});
     EXPECT_EQ(unitGot(), "R");
 }
+
+// Whether the tick has work, so that its timer may rest: after a tick that left
+// nothing, only a blinking light, a request or a changed client count give it work.
+TEST_F(Housekeeping, HasWorkOnlyForABlinkARequestOrAChangedLamp) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool work;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false},
+        {"speaker on, blink enabled", [&] { tr.CurState.Speaker = true; }, true},
+        {"speaker on, blink disabled",
+         [&] {
+             tr.CurState.Speaker = true;
+             view.blinkEnabled = false;
+         },
+         false},
+        {"blink enabled, speaker off", [&] { view.blinkEnabled = true; }, false},
+        {"redisplay", [&] { server.RemoteDispPending = true; }, true},
+        {"TX TUNE", [&] { server.RemoteTunePending = true; }, true},
+        {"refresh", [&] { server.RemotePanelPending = true; }, true},
+        {"a client came", [&] { server.RemoteClients = 1; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tr.CurState.Speaker = false;
+        view.blinkEnabled = true;
+        server.RemoteClients = 0;
+        tick();
+        EXPECT_FALSE(housekeeping.HasWork()) << "after a tick that left nothing";
+        c.change();
+        EXPECT_EQ(housekeeping.HasWork(), c.work);
+        tick();
+        // Only the blink goes on; what the tick did is done.
+        EXPECT_EQ(housekeeping.HasWork(), tr.CurState.Speaker && view.blinkEnabled);
+    }
+    EXPECT_TRUE(RemoteHousekeeping(radio, server, view).HasWork()) << "before its first tick: the lamp";
+}
