@@ -144,9 +144,13 @@ void FrontPanel::SetMREREADCONFEnabled(bool enabled) {
     Display().SetMREREADCONFEnabled(enabled);
 }
 
+bool FrontPanel::showsState() const {
+    return trx_.CurState.RXFreq >= 0 && trx_.KeyState != ksOff;
+}
+
 void FrontPanel::UpdatePanel() {
     const TRadioState& s = trx_.CurState;
-    if (s.RXFreq < 0 || trx_.KeyState == ksOff) {
+    if (!showsState()) {
         Display().SetActiveButtons();
         return;
     }
@@ -161,6 +165,14 @@ void FrontPanel::UpdatePanel() {
     else if (s.RXMode == modeAM)
         keys_.BWIDEClick();
     Display().ShowStateAfterFilter();
+    Display().SetActiveButtons();
+}
+
+void FrontPanel::ShowPanelState() {
+    if (showsState()) {
+        Display().ShowStateBeforeFilter();
+        Display().ShowStateAfterFilter();
+    }
     Display().SetActiveButtons();
 }
 

@@ -98,6 +98,10 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     // the two halves of the display's refresh. A channel on RX or the radio off: only
     // the key rules.
     void UpdatePanel() override;
+    // The same showing of CurState with nothing sent: both halves of the display's
+    // refresh and the key rules, without the filter between them (and the status poll
+    // left as it is). A channel on RX or the radio off: only the key rules.
+    void ShowPanelState();
     void BWIDEClick() override { keys_.BWIDEClick(); }
     void BINTERClick() override { keys_.BINTERClick(); }
 
@@ -148,6 +152,10 @@ class FrontPanel : public LinkHost, public PanelView, public PanelActions, publi
     bool SelfTestRunning = false;
 
   private:
+    // False while a channel is on RX or the radio is off: the refresh then shows only
+    // the key rules.
+    bool showsState() const;
+
     Transceiver& trx_;
     StateFiles& files_;
     TConfig& config_;

@@ -33,4 +33,9 @@ void RemoteHousekeeping::FLSP_RCMDTimer() {
         state_.RemotePanelPending = false;
         panel_.UpdatePanel();
     }
+    // 6.
+    if (state_.RemoteShowPending) {
+        state_.RemoteShowPending = false;
+        panel_.ShowPanelState();
+    }
 }

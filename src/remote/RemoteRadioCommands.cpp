@@ -275,8 +275,10 @@ void RemoteInterpreter::SetPtt(Call& call) {
     s.Transmitting = on;
     radio_.EnableTXTimer(on);
     // The transmit command alone: no panel refresh follows (its filter command would
-    // go out after it).
+    // go out after it). The next tick shows the panel's state, sending nothing: the
+    // operator sees TRANSMIT and the mode lights of the new direction at once.
     const Sent sent = radio_.SendCommand(on ? cu::cmdTransmitOn : cu::cmdTransmitOff);
+    if (sent != Sent::Refused) server_.RemoteShowPending = true;
     if (sent == Sent::Taken) {
         call.ReplyCode = Done;
         return;

@@ -60,7 +60,8 @@ void busy(World& w) {
 // While busy nothing changes, CmdBusy included.
 void stillBusy(World& w) {
     EXPECT_TRUE(w.radio.CmdBusy());
-    EXPECT_FALSE(w.server.RemoteDispPending || w.server.RemoteTunePending || w.server.RemotePanelPending);
+    EXPECT_FALSE(w.server.RemoteDispPending || w.server.RemoteTunePending || w.server.RemotePanelPending ||
+                 w.server.RemoteShowPending);
     EXPECT_TRUE(w.radio.keys.empty());
 }
 void notBusy(World& w) {
@@ -68,6 +69,13 @@ void notBusy(World& w) {
 }
 void noRefresh(World& w) {
     EXPECT_FALSE(w.server.RemotePanelPending);
+}
+// The panel's state shown at the next tick, with nothing sent.
+void shown(World& w) {
+    EXPECT_TRUE(w.server.RemoteShowPending);
+}
+void notShown(World& w) {
+    EXPECT_FALSE(w.server.RemoteShowPending);
 }
 auto freqs(int32_t rx, int32_t tx) {
     return [rx, tx](World& w) {
@@ -203,26 +211,27 @@ const Case Cases[] = {
     {"GetVfoSubReadsA", "v", {"VFOA"}, "", [](World& w) { w.interpreter.CurVFO = 8; }},
     {"GetVfoNone", "v", {""}, "", [](World& w) { w.interpreter.CurVFO = 0; }},
     // ---- PTT
-    // The transmit command alone: no panel refresh (with its filter command) is asked for.
-    {"PttOn", "T 1", R0, "\"", nullptr, [](World& w) { EXPECT_TRUE(w.s.Transmitting); EXPECT_TRUE(w.radio.txTimer); notBusy(w); noRefresh(w); }},
+    // The transmit command alone: no panel refresh (with its filter command) is asked for,
+    // only the showing of the panel's state.
+    {"PttOn", "T 1", R0, "\"", nullptr, [](World& w) { EXPECT_TRUE(w.s.Transmitting); EXPECT_TRUE(w.radio.txTimer); notBusy(w); noRefresh(w); shown(w); }},
     {"PttOnTwo", "T 2", R0, "\"", nullptr, [](World& w) { EXPECT_TRUE(w.s.Transmitting); }},
     {"PttOnThree", "T 3", R0, "\"", nullptr, [](World& w) { EXPECT_TRUE(w.s.Transmitting); }},
     {"PttOff", "T 0", R0, "#", [](World& w) { w.s.Transmitting = true; w.radio.txTimer = true; },
-     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); noRefresh(w); }},
+     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); noRefresh(w); shown(w); }},
     // A transmitter the operator switched off is never keyed; receive always goes out.
     {"PttOnTransmitterOffRejected", "T 1", R9, "", [](World& w) { w.s.TXOn = false; },
-     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); notBusy(w); noRefresh(w); }},
+     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); notBusy(w); noRefresh(w); notShown(w); }},
     {"PttOffTransmitterOff", "T 0", R0, "#", [](World& w) { w.s.TXOn = false; w.s.Transmitting = true; w.radio.txTimer = true; },
-     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); noRefresh(w); }},
+     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); noRefresh(w); shown(w); }},
     {"PttBusyTransmitterOff", "T 1", R14, "", both(busy, [](World& w) { w.s.TXOn = false; }), stillBusy},
-    {"PttMissingKeysNothing", "T", R1, "", nullptr, [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); }},
-    {"PttNotNumber", "T on", R1, "", nullptr, [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); }},
+    {"PttMissingKeysNothing", "T", R1, "", nullptr, [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); notShown(w); }},
+    {"PttNotNumber", "T on", R1, "", nullptr, [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); notShown(w); }},
     {"PttFraction", "T 1.0", R1, ""},
     {"PttBusy", "T 1", R14, "", busy, stillBusy},
     {"PttOnRefused", "T 1", R14, five('"'), unitRefuses,
-     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); notBusy(w); }},
+     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); notBusy(w); shown(w); }},
     {"PttOffRefusedShowsTransmitting", "T 0", R13, five('#'), [](World& w) { w.s.Transmitting = true; unitRefuses(w); },
-     [](World& w) { EXPECT_TRUE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); }},
+     [](World& w) { EXPECT_TRUE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); noRefresh(w); shown(w); }},
     {"GetPttOn", "t", {"1"}, "", [](World& w) { w.s.Transmitting = true; }},
     // ---- split
     {"SplitOn", "S 1 VFOB", R0, "", nullptr, [](World& w) { EXPECT_TRUE(w.interpreter.SplitOn); }},

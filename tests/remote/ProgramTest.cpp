@@ -161,9 +161,14 @@ TEST_F(RemoteProgramTest, ModeAndPttThroughThePanelsKeys) {
 }
 
 // set_ptt keys the panel's transmitter only while the operator has it switched on, and
-// sends the transmit command alone: the tick that follows refreshes nothing, so no
-// filter command goes out after it.
+// sends the transmit command alone: the tick that follows shows the panel's state (both
+// halves of the refresh and the key rules, nothing between them) and sends nothing, so
+// no filter command goes out after it.
 TEST_F(RemoteProgramTest, PttKeysOnlyASwitchedOnTransmitterAndSendsNothingMore) {
+    const auto shownAlone = [&] {
+        return display.calls.join(' ').contains(
+            QStringLiteral("ShowStateBeforeFilter ShowStateAfterFilter SetActiveButtons"));
+    };
     powerOn();
     TestClient client(port());
     ops().Keys().Click(PanelKey::BTXONOFF);
@@ -186,9 +191,19 @@ TEST_F(RemoteProgramTest, PttKeysOnlyASwitchedOnTransmitterAndSendsNothingMore) 
     settle();
     sim.clearRecord();
     client.received.clear();
-    client.Send("T 1\nT 0\n");
-    EXPECT_TRUE(client.WaitFor("RPRT 0\nRPRT 0\n")) << client.received;
+    display.calls.clear();
+    client.Send("T 1\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
     remote->Housekeeping.FLSP_RCMDTimer();
+    EXPECT_TRUE(shownAlone()) << display.calls.join(' ').toStdString();
+    EXPECT_TRUE(trx().CurState.Transmitting);
+    EXPECT_EQ(received(), printable("\""));
+    client.received.clear();
+    display.calls.clear();
+    client.Send("T 0\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    remote->Housekeeping.FLSP_RCMDTimer();
+    EXPECT_TRUE(shownAlone()) << display.calls.join(' ').toStdString();
     EXPECT_EQ(received(), printable("\"#"));
 }
 
