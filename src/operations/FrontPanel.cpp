@@ -118,9 +118,13 @@ void FrontPanel::SetSpkrBlinkEnabled(bool enabled) {
     power_.WakeHousekeeping();
 }
 
+bool FrontPanel::showsState() const {
+    return trx_.CurState.RXFreq >= 0 && trx_.KeyState != ksOff;
+}
+
 void FrontPanel::UpdatePanel() {
     const TRadioState& s = trx_.CurState;
-    if (s.RXFreq < 0 || trx_.KeyState == ksOff) {
+    if (!showsState()) {
         Display().SetActiveButtons();
         return;
     }
@@ -138,6 +142,14 @@ void FrontPanel::UpdatePanel() {
     Display().SetActiveButtons();
     // The speaker may have come on: its light blinks from the housekeeping tick.
     power_.WakeHousekeeping();
+}
+
+void FrontPanel::ShowPanelState() {
+    if (showsState()) {
+        Display().ShowStateBeforeFilter();
+        Display().ShowStateAfterFilter();
+    }
+    Display().SetActiveButtons();
 }
 
 void FrontPanel::RestoreState() {

@@ -90,6 +90,10 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     // the two halves of the display's refresh. A channel on RX or the radio off: only
     // the key rules.
     void UpdatePanel() override;
+    // The same showing of CurState with nothing sent: both halves of the display's
+    // refresh and the key rules, without the filter between them (and the status poll
+    // left as it is). A channel on RX or the radio off: only the key rules.
+    void ShowPanelState();
     void BWIDEClick() override { keys_.BWIDEClick(); }
     void BINTERClick() override { keys_.BINTERClick(); }
 
@@ -141,6 +145,9 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
 
   private:
     PanelView& ForwardTarget() override { return Display(); }
+    // False while a channel is on RX or the radio is off: the refresh then shows only
+    // the key rules.
+    bool showsState() const;
 
     Transceiver& trx_;
     StateFiles& files_;

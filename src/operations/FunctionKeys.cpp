@@ -401,6 +401,9 @@ void KeyOperations::BTRANSClick() {
     TRadioState& s = trx.CurState;
     if (trx.KeyState != ksNormal && trx.KeyState != ksChanMode) return;
     if (!s.Transmitting) {
+        // A transmitter the operator switched off is never keyed, whoever presses the
+        // key (the window disables it then).
+        if (!s.TXOn) return;
         // Keying the transmitter later, once the link is free, would surprise the
         // user: a press that meets a busy link does nothing.
         if (link.ExchangeInFlight() || link.Reconnecting()) return;
@@ -463,7 +466,9 @@ void KeyOperations::retryTransmitOff() {
 void KeyOperations::TXTimer() {
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
-    if (!trx.CurState.Transmitting) return;
+    // Nothing keys a transmitter switched off (the antenna-off item switches it off
+    // whatever the TRANSMIT key shows).
+    if (!trx.CurState.Transmitting || !trx.CurState.TXOn) return;
     // Never inside another exchange, and only to a radio that is on: the next tick
     // comes 2 s later.
     if (link.ExchangeInFlight() || link.Reconnecting() || !link.PortOpen() || trx.KeyState == ksOff) return;

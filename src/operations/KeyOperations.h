@@ -126,8 +126,9 @@ class KeyOperations {
 
     // TRANSMIT (ignores CmdBusy; ksNormal and ksChanMode). Transmitting on: '"' is sent
     // and the TX repeat started; a send that was not taken (no reconnection) logs
-    // "Command failed." and leaves receiving. A press while another exchange is on the
-    // wire cannot key the transmitter and does nothing. Transmitting off: the repeat
+    // "Command failed." and leaves receiving. A press while the transmitter is switched
+    // off (TXOn false), or while another exchange is on the wire, cannot key the
+    // transmitter and does nothing (no send, no repeat). Transmitting off: the repeat
     // stops and "#" is sent; when another exchange is on the wire the off is sent as
     // soon as the link is free (never dropped); an off that was not taken logs "Command
     // failed." and shows transmitting again. Refreshed (it shows RECEIVE while
@@ -145,11 +146,11 @@ class KeyOperations {
     void BRXEQTXClick();
 
     // The TX repeat: every 2 s while transmitting, '"' again (failure rule). It tests
-    // neither KeyState nor CmdBusy; a tick while another exchange is on the wire, or
-    // while the radio is off, sends nothing (the next comes 2 s later). Letting the
-    // radio go (power off, also the power cycle of a reconnection) stops it: a rebuilt
-    // link never keys the transmitter again by itself. A tick while not transmitting
-    // stops it.
+    // neither KeyState nor CmdBusy; a tick while another exchange is on the wire, while
+    // the radio is off or the transmitter switched off (TXOn false), sends nothing (the
+    // next comes 2 s later). Letting the radio go (power off, also the power cycle of a
+    // reconnection) stops it: a rebuilt link never keys the transmitter again by itself.
+    // A tick while not transmitting stops it.
     QTimer TX;
     static constexpr std::chrono::milliseconds TransmitRepeatInterval{2000};
     void TXTimer();

@@ -275,6 +275,9 @@ void TTRP::SetActiveButtons() {
 void TTRP::EnableAllControls() {
     if (trx_.KeyState == ksOff) return;
     for (const DesignEntry& entry : design_) entry.control->setEnabled(true);
+    // All but TRANSMIT while the transmitter is switched off: no refresh, entry end or
+    // menu item that enables the panel makes it keyable.
+    BTRANS->setEnabled(trx_.CurState.TXOn);
     for (QAction* item : menuBar()->findChildren<QAction*>()) item->setEnabled(true);
     for (QAction* item : menuItems_) item->setEnabled(true);
     if (keyFlashes(trx_)) enableTimer(FLASH, true);

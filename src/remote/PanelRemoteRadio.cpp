@@ -125,3 +125,6 @@ void PanelRemoteRadio::DispTXf(bool showNow) {
 void PanelRemoteRadio::UpdatePanel() {
     panel_.UpdatePanel();
 }
+void PanelRemoteRadio::ShowPanelState() {
+    panel_.ShowPanelState();
+}

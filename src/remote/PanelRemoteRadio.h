@@ -50,6 +50,7 @@ class PanelRemoteRadio : public RemoteRadio, public HousekeepingPanel {
     void DispRXf(bool showNow) override;
     void DispTXf(bool showNow) override;
     void UpdatePanel() override;
+    void ShowPanelState() override;
 
   private:
     FrontPanel& panel_;

@@ -12,6 +12,7 @@ bool RemoteHousekeeping::blinking() const {
 
 bool RemoteHousekeeping::HasWork() const {
     return blinking() || state_.RemoteDispPending || state_.RemoteTunePending || state_.RemotePanelPending ||
+           state_.RemoteShowPending ||
            netLampShown_ != (state_.RemoteClients != 0 ? 1 : 0);
 }
 
@@ -43,5 +44,10 @@ void RemoteHousekeeping::FLSP_RCMDTimer() {
     if (state_.RemotePanelPending) {
         state_.RemotePanelPending = false;
         panel_.UpdatePanel();
+    }
+    // 6.
+    if (state_.RemoteShowPending) {
+        state_.RemoteShowPending = false;
+        panel_.ShowPanelState();
     }
 }

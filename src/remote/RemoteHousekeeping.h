@@ -2,7 +2,7 @@
 // The housekeeping tick (FLSP_RCMD): every 500 ms while the radio is on, the blink of
 // the SPEAKER key's light, the NET lamp, and the panel work remote commands leave for
 // it (redisplay the frequencies, press TX TUNE and release the remote priority, refresh
-// the panel). The power operations own the 500 ms timer and call FLSP_RCMDTimer from
+// the panel, show the panel's state). The power operations own the 500 ms timer and call FLSP_RCMDTimer from
 // it; nothing here knows of widgets.
 
 #include "HousekeepingTick.h"
@@ -25,6 +25,8 @@ class HousekeepingPanel {
     virtual void DispTXf(bool showNow) = 0;
     // Shows CurState and the flags on the panel (may send the mode's filter when idle).
     virtual void UpdatePanel() = 0;
+    // Shows CurState and the flags as UpdatePanel does, but sends nothing.
+    virtual void ShowPanelState() = 0;
 };
 
 class RemoteHousekeeping : public HousekeepingTick {
@@ -39,7 +41,8 @@ class RemoteHousekeeping : public HousekeepingTick {
     // 4. RemoteTunePending: cleared, TX TUNE pressed, the remote priority released. While
     //    CmdBusy is set (the tick runs inside another exchange) the request waits for a
     //    later tick instead of being lost to a refused key;
-    // 5. RemotePanelPending: cleared, then the panel refreshed.
+    // 5. RemotePanelPending: cleared, then the panel refreshed;
+    // 6. RemoteShowPending: cleared, then the panel's state shown (nothing sent).
     // Requests are cleared before the work that may process events, so one raised
     // meanwhile is carried out at a later tick.
     void FLSP_RCMDTimer() override;

@@ -23,19 +23,32 @@ struct RemoteInterpreter::Call {
 
 namespace remote {
 
-// CmdBusy held by a remote command around the exchanges it runs itself, and cleared on
-// every way out. The radio setters clear CmdBusy when they return; Hold takes it again
-// for the steps that follow.
-class BusyScope {
+// The busy rule of every remote command that talks to the unit, and the CmdBusy such a
+// command holds for its own exchanges. Built first in the handler: while another
+// exchange holds CmdBusy the command answers Busy (replyCode) and does nothing else:
+// the guard is false and holds nothing. Otherwise it holds CmdBusy until the handler
+// returns, on every way out. The radio setters clear CmdBusy when they return; Hold
+// takes it again for the steps that follow.
+class BusyGuard {
   public:
-    explicit BusyScope(RemoteRadio& radio) : radio_(radio) { radio_.SetCmdBusy(true); }
-    ~BusyScope() { radio_.SetCmdBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
+    BusyGuard(RemoteRadio& radio, int32_t& replyCode) : radio_(radio), held_(!Refuses(radio, replyCode)) {
+        if (held_) radio_.SetCmdBusy(true);
+    }
+    ~BusyGuard() {
+        if (held_) radio_.SetCmdBusy(false);
+    }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    explicit operator bool() const { return held_; }
     void Hold() const { radio_.SetCmdBusy(true); }
+
+    // The rule alone, for a command whose key operations hold CmdBusy themselves: true,
+    // and replyCode Busy, while another exchange holds it.
+    static bool Refuses(const RemoteRadio& radio, int32_t& replyCode);
 
   private:
     RemoteRadio& radio_;
+    const bool held_;
 };
 
 // Bytes as log text: control pictures for control codes, Latin-1 for bytes from 128 up,
@@ -49,10 +62,17 @@ QString Formatted(QString pattern, std::initializer_list<QString> args);
 inline constexpr int32_t Done = 0;
 inline constexpr int32_t BadArgument = 1;
 inline constexpr int32_t NotImplemented = 4;
+inline constexpr int32_t Rejected = 9;
 inline constexpr int32_t NotAvailable = 11;
 inline constexpr int32_t UnitRefused = 13;
 inline constexpr int32_t Busy = 14;
 inline constexpr int32_t BadVFO = 16;
 inline constexpr int32_t NoClosingLine = 99;
+
+inline bool BusyGuard::Refuses(const RemoteRadio& radio, int32_t& replyCode) {
+    if (!radio.CmdBusy()) return false;
+    replyCode = Busy;
+    return true;
+}
 
 }  // namespace remote

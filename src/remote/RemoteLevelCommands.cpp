@@ -143,10 +143,8 @@ void RemoteInterpreter::SetLevel(Call& call) {
     const bool handled = name == "PREAMP" || name == "ATT" || name == "AF" || name == "RF" ||
                          name == "RFPOWER" || name == "AGC";
     if (handled) {
-        if (radio_.CmdBusy()) {
-            call.ReplyCode = Busy;
-            return;
-        }
+        const BusyGuard busy(radio_, call.ReplyCode);
+        if (!busy) return;
         std::optional<double> level;
         std::optional<int64_t> agc;
         if (name == "AF" || name == "RF" || name == "RFPOWER") {
@@ -157,7 +155,6 @@ void RemoteInterpreter::SetLevel(Call& call) {
             if (!agc) call.ReplyCode = BadArgument;
         }
         if (call.ReplyCode != BadArgument) {
-            const BusyScope busy(radio_);
             if (name == "PREAMP")
                 call.ReplyCode = setSwitch(value, cu::cmdRFAmpOn, cu::cmdRFAmpOff, &TRadioState::RFAmp);
             else if (name == "ATT")
@@ -209,12 +206,9 @@ void RemoteInterpreter::GetLevel(Call& call) {
 }
 
 void RemoteInterpreter::SetFunc(Call& call) {
-    if (radio_.CmdBusy()) {
-        call.ReplyCode = Busy;
-        return;
-    }
     {
-        const BusyScope busy(radio_);
+        const BusyGuard busy(radio_, call.ReplyCode);
+        if (!busy) return;
         if (call.second == "MUTE")
             // Muted is the speaker off.
             call.ReplyCode = setSwitch(call.third == "0" ? "1" : "0", cu::cmdSpeakerOn, cu::cmdSpeakerOff,

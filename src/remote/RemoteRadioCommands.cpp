@@ -135,10 +135,8 @@ bool RemoteInterpreter::sendTaken(std::string_view command, std::string_view arg
 }
 
 void RemoteInterpreter::SetFreq(Call& call) {
-    if (radio_.CmdBusy()) {
-        call.ReplyCode = Busy;
-        return;
-    }
+    const BusyGuard busy(radio_, call.ReplyCode);
+    if (!busy) return;
     const std::optional<int64_t> hz = frequencyOf(call.second);
     if (!hz) {
         call.ReplyCode = BadArgument;
@@ -150,7 +148,6 @@ void RemoteInterpreter::SetFreq(Call& call) {
         call.ReplyCode = Done;
         return;
     }
-    const BusyScope busy(radio_);
     const int32_t oldRX = s.RXFreq;
     const int32_t oldTX = s.TXFreq;
     unsigned generation = radio_.PowerGeneration();
@@ -202,10 +199,8 @@ void RemoteInterpreter::GetFreq(Call& call) {
 }
 
 void RemoteInterpreter::SetMode(Call& call) {
-    if (radio_.CmdBusy()) {
-        call.ReplyCode = Busy;
-        return;
-    }
+    // The keys hold CmdBusy for their own exchanges.
+    if (BusyGuard::Refuses(radio_, call.ReplyCode)) return;
     unsigned generation = radio_.PowerGeneration();
     press(radio_, ModeKeys, call.second);
     if (!radio_.GoesOn(generation)) {
@@ -260,25 +255,30 @@ void RemoteInterpreter::GetVfo(Call& call) {
 }
 
 void RemoteInterpreter::SetPtt(Call& call) {
-    if (radio_.CmdBusy()) {
-        call.ReplyCode = Busy;
-        return;
-    }
+    const BusyGuard busy(radio_, call.ReplyCode);
+    if (!busy) return;
     // Hamlib sends 0 (receive) to 3 (transmit from the data port, ...): a number always.
     const std::optional<int64_t> ptt = wire::DecimalInteger(call.second);
     if (!ptt) {
         call.ReplyCode = BadArgument;
         return;
     }
-    const BusyScope busy(radio_);
     TRadioState& s = radio_.CurState();
-    const bool wasTransmitting = s.Transmitting;
     const bool on = *ptt != 0;
+    // A transmitter the operator switched off is never keyed from afar; receive always
+    // goes out.
+    if (on && !s.TXOn) {
+        call.ReplyCode = Rejected;
+        return;
+    }
+    const bool wasTransmitting = s.Transmitting;
     s.Transmitting = on;
     radio_.EnableTXTimer(on);
+    // The transmit command alone: no panel refresh follows (its filter command would
+    // go out after it). The next tick shows the panel's state, sending nothing: the
+    // operator sees TRANSMIT and the mode lights of the new direction at once.
     const Sent sent = radio_.SendCommand(on ? cu::cmdTransmitOn : cu::cmdTransmitOff);
-    // The panel shows the transmit state on the TRANSMIT key.
-    server_.RemotePanelPending = true;
+    if (sent != Sent::Refused) server_.RemoteShowPending = true;
     if (sent == Sent::Taken) {
         call.ReplyCode = Done;
         return;
@@ -308,11 +308,8 @@ void RemoteInterpreter::GetPtt(Call& call) {
 }
 
 void RemoteInterpreter::SetSplitVfo(Call& call) {
-    if (radio_.CmdBusy()) {
-        call.ReplyCode = Busy;
-        return;
-    }
-    const BusyScope busy(radio_);
+    const BusyGuard busy(radio_, call.ReplyCode);
+    if (!busy) return;
     if (call.second == "1") {
         SplitOn = true;
         call.ReplyCode = Done;
@@ -358,10 +355,8 @@ void RemoteInterpreter::GetSplitVfo(Call& call) {
 }
 
 void RemoteInterpreter::SetSplitFreq(Call& call) {
-    if (radio_.CmdBusy()) {
-        call.ReplyCode = Busy;
-        return;
-    }
+    const BusyGuard busy(radio_, call.ReplyCode);
+    if (!busy) return;
     const std::optional<int64_t> hz = frequencyOf(call.second);
     if (!hz) {
         call.ReplyCode = BadArgument;
@@ -369,7 +364,6 @@ void RemoteInterpreter::SetSplitFreq(Call& call) {
     }
     // Not rounded: TXFreq keeps the exact value, the setter sends whole 100 Hz.
     const int32_t f = clampToTX(*hz);
-    const BusyScope busy(radio_);
     TRadioState& s = radio_.CurState();
     const int32_t oldTX = s.TXFreq;
     unsigned generation = radio_.PowerGeneration();
@@ -391,11 +385,8 @@ void RemoteInterpreter::SetSplitFreq(Call& call) {
 }
 
 void RemoteInterpreter::SetClock(Call& call) {
-    if (radio_.CmdBusy()) {
-        call.ReplyCode = Busy;
-        return;
-    }
-    const BusyScope busy(radio_);
+    const BusyGuard busy(radio_, call.ReplyCode);
+    if (!busy) return;
     const std::string digits = clockDigits(call.second);
     if (digits.empty()) {
         call.ReplyCode = BadArgument;

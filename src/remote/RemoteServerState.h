@@ -1,6 +1,6 @@
 #pragma once
 // What the remote-control server, its interpreter and the housekeeping tick share: the
-// number of connected clients and the three panel requests that remote commands leave
+// number of connected clients and the four panel requests that remote commands leave
 // for the tick instead of touching the window. One instance, owned by the program's
 // composition root; plain values touched only on the GUI thread.
 
@@ -13,4 +13,6 @@ struct RemoteServerState {
     bool RemoteTunePending = false;
     // Refresh the panel.
     bool RemotePanelPending = false;
+    // Show the panel's state only: the refresh without its filter command, nothing sent.
+    bool RemoteShowPending = false;
 };

@@ -11,6 +11,8 @@ class PanelView {
     virtual void SetActiveButtons() = 0;
     // Puts out every key light and lamp.
     virtual void SetAllLEDsOff() = 0;
+    // Enables every control and menu item, TRANSMIT only while the transmitter is on
+    // (TXOn); nothing while the radio is off.
     virtual void EnableAllControls() = 0;
     virtual void DisableAllControls() = 0;
     // Shows the RX / TX frequency of CurState; showNow processes pending events after.

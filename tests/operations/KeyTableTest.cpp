@@ -207,6 +207,12 @@ const KeyCase Cases[] = {
      expect([](auto& s) { EXPECT_TRUE(s.Transmitting); }), {}, false, WhileBusy::Ignored, false},
     {"TransmitInAnEntryDoesNothing", PanelKey::BTRANS, state(ksRXFreq), "",
      expect([](auto& s) { EXPECT_FALSE(s.Transmitting); }), {}, false, WhileBusy::Ignored, {}},
+    // A transmitter switched off is never keyed; receive always goes out.
+    {"TransmitWithTheTransmitterOffDoesNothing", PanelKey::BTRANS, with([](auto& s) { s.TXOn = false; }), "",
+     expect([](auto& s) { EXPECT_FALSE(s.Transmitting); }), {}, false, WhileBusy::Ignored, {}},
+    {"TransmitOffWithTheTransmitterOff", PanelKey::BTRANS,
+     with([](auto& s) { s.TXOn = false; s.Transmitting = true; }), "#C",
+     expect([](auto& s) { EXPECT_FALSE(s.Transmitting); }), {}, true, WhileBusy::Ignored, false},
 
     // ---- TX=RX and RX=TX (refuse; the setters hold CmdBusy; no refresh)
     {"TXEqualsRXRoundsUp", PanelKey::BTXEQRX, with([](auto& s) { s.RXFreq = 7000050; }), ";070001\r",

@@ -155,6 +155,38 @@ TEST_F(KeysTest, PowerOffStopsTheTransmitRepeat) {
     EXPECT_EQ(count(sim.received(), '"'), 0) << "the power-on keys nothing";
 }
 
+// The operator switched the transmitter off: nothing keys it, not TRANSMIT, not the PC
+// keyboard's TRANSMIT key (whatever the key's enabling says), not a refresh in between,
+// and not the repeat of a transmission the antenna-off item switched off.
+TEST_F(KeysTest, ASwitchedOffTransmitterIsNeverKeyed) {
+    powerOnAndKeep();
+    startFrom({});
+    click(PanelKey::BTXONOFF);
+    ASSERT_EQ(received(1), printable("v"));
+    ASSERT_FALSE(trx().CurState.TXOn);
+    sim.clearRecord();
+
+    click(PanelKey::BTRANS);
+    EXPECT_TRUE(ops().Keyboard().FormKeyDown(Qt::Key_Space, Qt::NoModifier)) << "consumed";
+    click(PanelKey::BMED);
+    click(PanelKey::BTRANS);
+    EXPECT_EQ(received(2), printable("UC")) << "MEDIUM POWER and its refresh only";
+    EXPECT_FALSE(trx().CurState.Transmitting);
+    EXPECT_FALSE(ops().Keys().TX.isActive()) << "no repeat started";
+    EXPECT_TRUE(display.log.isEmpty());
+
+    // Transmitting when the antenna and transmitter are switched off.
+    startFrom({});
+    click(PanelKey::BTRANS);
+    ASSERT_TRUE(trx().CurState.Transmitting);
+    ops().Service().MSWANTOFFClick();
+    ASSERT_FALSE(trx().CurState.TXOn);
+    settle();
+    sim.clearRecord();
+    ops().Keys().TXTimer();
+    EXPECT_EQ(count(sim.received(), '"'), 0) << received();
+}
+
 // ---- The command repeat
 
 // About 3.5 s: one tick of the timer itself.

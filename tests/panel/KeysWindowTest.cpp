@@ -108,6 +108,25 @@ TEST_F(KeysWindow, TXOnOffChangesItsCaptionAndTheTXDisplay) {
     EXPECT_TRUE(sim.model().txOn);
 }
 
+// With the transmitter switched off TRANSMIT stays disabled: after TX ON/OFF and after
+// every later refresh (here MEDIUM POWER's); the PC keyboard's TRANSMIT key keys
+// nothing. Switching the transmitter on enables it again.
+TEST_F(KeysWindow, TransmitIsDisabledWhileTheTransmitterIsOff) {
+    press(w->BTXONOFF);
+    EXPECT_EQ(received(1), "v");
+    EXPECT_FALSE(w->BTRANS->isEnabled());
+    press(w->BMED);
+    EXPECT_EQ(received(3), "vUC");
+    EXPECT_FALSE(w->BTRANS->isEnabled()) << "after a later refresh";
+    QTest::keyClick(w->MSG, Qt::Key_Space);
+    EXPECT_EQ(received(3), "vUC") << "the PC keyboard keys nothing";
+    EXPECT_FALSE(w->trx().CurState.Transmitting);
+    EXPECT_FALSE(sim.model().transmitting);
+    press(w->BTXONOFF);
+    EXPECT_EQ(received(13), "vUCu;142000<0d>C");
+    EXPECT_TRUE(w->BTRANS->isEnabled());
+}
+
 TEST_F(KeysWindow, DimmerUpSetsTheUnitsDimmer) {
     w->trx().CurState.Dimmer = 3;
     press(w->BDIMUP);

@@ -34,7 +34,11 @@ struct KeyCase {
 
 const KeyCase keyCases[] = {
     {"Off", ksOff, modeUSB, true, false, false, "BONOFF"},
-    {"NormalUSB", ksNormal, modeUSB, false, false, false, "ALL - DIGITS BENTER"},
+    // The normal state enables every key but the digits and ENTER, and TRANSMIT while
+    // the transmitter is off.
+    {"NormalUSB", ksNormal, modeUSB, true, false, false, "ALL - DIGITS BENTER"},
+    {"NormalUSBTransmitterOff", ksNormal, modeUSB, false, false, false, "ALL - DIGITS BENTER BTRANS"},
+    {"NormalTransmitterOffFromAll", ksNormal, modeUSB, false, false, true, "ALL - DIGITS BENTER BTRANS"},
     {"NormalCWStillAll", ksNormal, modeCW, true, false, false, "ALL - DIGITS BENTER"},
     {"RXFreq", ksRXFreq, modeUSB, true, false, true, "BONOFF DIGITS BENTER BRCL BTX"},
     {"TXFreq", ksTXFreq, modeUSB, true, false, true, "BONOFF DIGITS BENTER BRCL BRX"},
@@ -182,7 +186,7 @@ TEST_F(Lights, FollowTheState) {
     EXPECT_TRUE(lampLit(w->STEP10H));
     EXPECT_EQ(w->BVOLDN->Image()->Picture().cacheKey(), w->Pictures.ArrowDownOnPic.cacheKey());
     EXPECT_EQ(w->BTXONOFF->Caption(), QStringLiteral("TX\nON/OFF (OFF)"));
-    EXPECT_TRUE(w->BTRANS->isEnabled()) << "the normal state enables every key but the digits and ENTER";
+    EXPECT_FALSE(w->BTRANS->isEnabled()) << "the transmitter is off";
     EXPECT_TRUE(w->Clock->isActive());
 
     s.RXMode = s.TXMode = mode2182;

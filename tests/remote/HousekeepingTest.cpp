@@ -1,4 +1,4 @@
-// The housekeeping tick on its own: the SPEAKER blink, the NET lamp, and the three
+// The housekeeping tick on its own: the SPEAKER blink, the NET lamp, and the four
 // requests remote commands leave for it (each carried out once, cleared before any work
 // that may process events, TX TUNE put off while CmdBusy is held).
 
@@ -22,6 +22,7 @@ class RecordingHousekeepingPanel : public HousekeepingPanel {
         calls.push_back("UpdatePanel");
         if (duringUpdate) duringUpdate();
     }
+    void ShowPanelState() override { calls.push_back("ShowPanelState"); }
 };
 
 using Calls = std::vector<std::string>;
@@ -69,11 +70,13 @@ TEST_F(Housekeeping, RequestsAreCarriedOutOnceInTheirOrder) {
     server.RemoteDispPending = true;  // raised twice before the tick: one redisplay
     server.RemoteTunePending = true;
     server.RemotePanelPending = true;
-    EXPECT_EQ(tick(), (Calls{"Net(dim)", "DispRXf(0)", "DispTXf(0)", "UpdatePanel"}));
+    server.RemoteShowPending = true;
+    EXPECT_EQ(tick(), (Calls{"Net(dim)", "DispRXf(0)", "DispTXf(0)", "UpdatePanel", "ShowPanelState"}));
     EXPECT_EQ(radio.keys, Calls{"BTUNEClick"});
     // TX TUNE, its answer pulled, then the remote priority released.
     EXPECT_EQ(unitGot(), "R\x04");
-    EXPECT_FALSE(server.RemoteDispPending || server.RemoteTunePending || server.RemotePanelPending);
+    EXPECT_FALSE(server.RemoteDispPending || server.RemoteTunePending || server.RemotePanelPending ||
+                 server.RemoteShowPending);
     EXPECT_EQ(tick(), Calls{"Net(dim)"});
     EXPECT_TRUE(radio.keys.empty());
     EXPECT_EQ(unitGot(), "");

@@ -137,22 +137,26 @@ TEST_F(InterpreterSequence, NestedCommandsDuringAnExchangeAnswerBusy) {
 }
 
 // A send that finds another exchange on the wire is refused before any byte goes out:
-// the command answers busy and nothing changes.
+// the command answers busy and nothing changes (nor is the panel's state shown again).
 TEST_F(InterpreterSequence, SendRefusedWhileAnotherIsInFlight) {
     // A garbage answer makes the link log (and process events) in mid-exchange.
     sim.scriptAnswer(1, Answer::Byte('Q'));
-    Lines nested;
+    std::vector<Lines> nested;
     host.onRunGUI = [&] {
         if (!nested.empty() || !tr.link().ExchangeInFlight()) return;
         // A holder that does not keep CmdBusy (TRANSMIT ignores it, for one).
         const bool held = tr.link().CmdBusy;
         tr.link().CmdBusy = false;
-        nested = ask("L PREAMP 10");
+        nested.push_back(ask("L PREAMP 10"));
+        nested.push_back(ask("T 1"));
         tr.link().CmdBusy = held;
     };
     EXPECT_TRUE(tr.link().SendCommand("k"));
-    EXPECT_EQ(nested, Lines{"RPRT -14"});
+    EXPECT_EQ(nested, (std::vector<Lines>{{"RPRT -14"}, {"RPRT -14"}}));
     EXPECT_FALSE(tr.CurState.RFAmp);
+    EXPECT_FALSE(tr.CurState.Transmitting);
+    EXPECT_FALSE(radio.txTimer);
+    EXPECT_FALSE(server.RemoteShowPending);
     EXPECT_EQ(unitGot(), "kk");
 }
 

@@ -39,6 +39,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 const Lines R0 = {"RPRT 0"};
 const Lines R1 = {"RPRT -1"};
 const Lines R4 = {"RPRT -4"};
+const Lines R9 = {"RPRT -9"};
 const Lines R11 = {"RPRT -11"};
 const Lines R13 = {"RPRT -13"};
 const Lines R14 = {"RPRT -14"};
@@ -59,11 +60,22 @@ void busy(World& w) {
 // While busy nothing changes, CmdBusy included.
 void stillBusy(World& w) {
     EXPECT_TRUE(w.radio.CmdBusy());
-    EXPECT_FALSE(w.server.RemoteDispPending || w.server.RemoteTunePending || w.server.RemotePanelPending);
+    EXPECT_FALSE(w.server.RemoteDispPending || w.server.RemoteTunePending || w.server.RemotePanelPending ||
+                 w.server.RemoteShowPending);
     EXPECT_TRUE(w.radio.keys.empty());
 }
 void notBusy(World& w) {
     EXPECT_FALSE(w.radio.CmdBusy());
+}
+void noRefresh(World& w) {
+    EXPECT_FALSE(w.server.RemotePanelPending);
+}
+// The panel's state shown at the next tick, with nothing sent.
+void shown(World& w) {
+    EXPECT_TRUE(w.server.RemoteShowPending);
+}
+void notShown(World& w) {
+    EXPECT_FALSE(w.server.RemoteShowPending);
 }
 auto freqs(int32_t rx, int32_t tx) {
     return [rx, tx](World& w) {
@@ -199,19 +211,27 @@ const Case Cases[] = {
     {"GetVfoSubReadsA", "v", {"VFOA"}, "", [](World& w) { w.interpreter.CurVFO = 8; }},
     {"GetVfoNone", "v", {""}, "", [](World& w) { w.interpreter.CurVFO = 0; }},
     // ---- PTT
-    {"PttOn", "T 1", R0, "\"", nullptr, [](World& w) { EXPECT_TRUE(w.s.Transmitting); EXPECT_TRUE(w.radio.txTimer); notBusy(w); }},
+    // The transmit command alone: no panel refresh (with its filter command) is asked for,
+    // only the showing of the panel's state.
+    {"PttOn", "T 1", R0, "\"", nullptr, [](World& w) { EXPECT_TRUE(w.s.Transmitting); EXPECT_TRUE(w.radio.txTimer); notBusy(w); noRefresh(w); shown(w); }},
     {"PttOnTwo", "T 2", R0, "\"", nullptr, [](World& w) { EXPECT_TRUE(w.s.Transmitting); }},
     {"PttOnThree", "T 3", R0, "\"", nullptr, [](World& w) { EXPECT_TRUE(w.s.Transmitting); }},
     {"PttOff", "T 0", R0, "#", [](World& w) { w.s.Transmitting = true; w.radio.txTimer = true; },
-     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); }},
-    {"PttMissingKeysNothing", "T", R1, "", nullptr, [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); }},
-    {"PttNotNumber", "T on", R1, "", nullptr, [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); }},
+     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); noRefresh(w); shown(w); }},
+    // A transmitter the operator switched off is never keyed; receive always goes out.
+    {"PttOnTransmitterOffRejected", "T 1", R9, "", [](World& w) { w.s.TXOn = false; },
+     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); notBusy(w); noRefresh(w); notShown(w); }},
+    {"PttOffTransmitterOff", "T 0", R0, "#", [](World& w) { w.s.TXOn = false; w.s.Transmitting = true; w.radio.txTimer = true; },
+     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); noRefresh(w); shown(w); }},
+    {"PttBusyTransmitterOff", "T 1", R14, "", both(busy, [](World& w) { w.s.TXOn = false; }), stillBusy},
+    {"PttMissingKeysNothing", "T", R1, "", nullptr, [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); notShown(w); }},
+    {"PttNotNumber", "T on", R1, "", nullptr, [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.txTimerSwitches, 0); notShown(w); }},
     {"PttFraction", "T 1.0", R1, ""},
     {"PttBusy", "T 1", R14, "", busy, stillBusy},
     {"PttOnRefused", "T 1", R14, five('"'), unitRefuses,
-     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); notBusy(w); }},
+     [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); notBusy(w); shown(w); }},
     {"PttOffRefusedShowsTransmitting", "T 0", R13, five('#'), [](World& w) { w.s.Transmitting = true; unitRefuses(w); },
-     [](World& w) { EXPECT_TRUE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); }},
+     [](World& w) { EXPECT_TRUE(w.s.Transmitting); EXPECT_FALSE(w.radio.txTimer); noRefresh(w); shown(w); }},
     {"GetPttOn", "t", {"1"}, "", [](World& w) { w.s.Transmitting = true; }},
     // ---- split
     {"SplitOn", "S 1 VFOB", R0, "", nullptr, [](World& w) { EXPECT_TRUE(w.interpreter.SplitOn); }},

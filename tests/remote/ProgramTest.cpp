@@ -160,6 +160,53 @@ TEST_F(RemoteProgramTest, ModeAndPttThroughThePanelsKeys) {
     EXPECT_EQ(received().substr(0, 2), printable("\"#"));
 }
 
+// set_ptt keys the panel's transmitter only while the operator has it switched on, and
+// sends the transmit command alone: the tick that follows shows the panel's state (both
+// halves of the refresh and the key rules, nothing between them) and sends nothing, so
+// no filter command goes out after it.
+TEST_F(RemoteProgramTest, PttKeysOnlyASwitchedOnTransmitterAndSendsNothingMore) {
+    const auto shownAlone = [&] {
+        return display.calls.join(' ').contains(
+            QStringLiteral("ShowStateBeforeFilter ShowStateAfterFilter SetActiveButtons"));
+    };
+    powerOn();
+    TestClient client(port());
+    ops().Keys().Click(PanelKey::BTXONOFF);
+    ASSERT_FALSE(trx().CurState.TXOn);
+    settle();
+    sim.clearRecord();
+
+    client.Send("T 1\n");
+    EXPECT_TRUE(client.WaitFor("RPRT -9\n")) << client.received;
+    EXPECT_FALSE(trx().CurState.Transmitting);
+    EXPECT_FALSE(ops().Keys().TX.isActive());
+    client.received.clear();
+    client.Send("T 0\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    remote->Housekeeping.FLSP_RCMDTimer();
+    EXPECT_EQ(received(), printable("#")) << "receive always goes out";
+
+    ops().Keys().Click(PanelKey::BTXONOFF);
+    ASSERT_TRUE(trx().CurState.TXOn);
+    settle();
+    sim.clearRecord();
+    client.received.clear();
+    display.calls.clear();
+    client.Send("T 1\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    remote->Housekeeping.FLSP_RCMDTimer();
+    EXPECT_TRUE(shownAlone()) << display.calls.join(' ').toStdString();
+    EXPECT_TRUE(trx().CurState.Transmitting);
+    EXPECT_EQ(received(), printable("\""));
+    client.received.clear();
+    display.calls.clear();
+    client.Send("T 0\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    remote->Housekeeping.FLSP_RCMDTimer();
+    EXPECT_TRUE(shownAlone()) << display.calls.join(' ').toStdString();
+    EXPECT_EQ(received(), printable("\"#"));
+}
+
 // "TUNE when remote changes frequency": the next tick presses TX TUNE and then releases
 // the remote priority.
 TEST_F(RemoteProgramTest, RemoteFrequencyTunesTheAntennaAtTheNextTick) {

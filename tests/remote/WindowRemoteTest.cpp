@@ -1,9 +1,11 @@
 // The remote-control server in the real main window (offscreen) with the simulated
 // unit: SUPPLY ON/OFF makes it listen, a client's frequency shows on the panel's RX
 // display at the next housekeeping tick, the NET lamp follows the connection, and
-// SUPPLY ON/OFF again drops the client.
+// SUPPLY ON/OFF again drops the client. A client's transmitter keying shows on TRANSMIT
+// at the next tick.
 
 #include <QTimer>
+#include <thread>
 
 #include "CuSimulator.h"
 #include "PanelFixture.h"
@@ -62,4 +64,29 @@ TEST_F(WindowRemote, ClientTunesThePanel) {
     EXPECT_FALSE(w->trx().link().PortOpen());
     EXPECT_FALSE(remote->Server.Listening());
     EXPECT_TRUE(second.WaitForClose());
+}
+
+// A client keys and unkeys the transmitter: the next tick shows it on TRANSMIT (it reads
+// RECEIVE while transmitting), and nothing but the transmit commands goes to the unit.
+TEST_F(WindowRemote, ClientKeyingShowsOnTransmitAtTheNextTick) {
+    w->BONOFF->Click();
+    ASSERT_TRUE(remote->Server.Listening());
+    std::this_thread::sleep_for(30ms);  // the last ACK of the power-on
+    sim.clearRecord();
+    TestClient client(remote->Server.ServerPort());
+    ASSERT_EQ(w->BTRANS->Caption(), QStringLiteral("TRANSMIT"));
+
+    client.Send("T 1\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    remote->Housekeeping.FLSP_RCMDTimer();
+    EXPECT_EQ(w->BTRANS->Caption(), QStringLiteral("RECEIVE"));
+    EXPECT_TRUE(w->BTRANS->isEnabled());
+    client.received.clear();
+    client.Send("T 0\n");
+    EXPECT_TRUE(client.WaitFor("RPRT 0\n")) << client.received;
+    remote->Housekeeping.FLSP_RCMDTimer();
+    EXPECT_EQ(w->BTRANS->Caption(), QStringLiteral("TRANSMIT"));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(cusim::printable(sim.received()), "\"#");
+    EXPECT_FALSE(sim.model().transmitting);
 }
