@@ -130,6 +130,12 @@ TEST_F(WindowManagerTest, WindowStaysWhereItWasAfterARestart) {
     wm.setProcessEnvironment(env);
     wm.start(openbox, {});
     ASSERT_TRUE(wm.waitForStarted(10000));
+    // A window mapped before the window manager has taken the screen stays unframed:
+    // wait until it answers as the screen's manager.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QStringLiteral("Openbox")); },
+        10000))
+        << "the window manager did not take the screen";
 
     const Seen first = startReadAndClose();
     ASSERT_FALSE(first.client.isEmpty()) << "no window appeared";
