@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "PanelFixture.h"
+#include "VirtualDisplay.h"
 
 namespace {
 
@@ -31,16 +32,8 @@ TEST_F(SmokeTest, ProgramShowsItsPanel) {
     if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
     const QString build = qEnvironmentVariable("RAVOLENT_BINARY_DIR");
 
-    // The server picks a free display and writes its number on standard output.
-    xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
-    ASSERT_TRUE(xserver.waitForStarted(10000));
-    QByteArray number;
-    while (!number.contains('\n') && xserver.waitForReadyRead(10000))
-        number += xserver.readAllStandardOutput();
-    ASSERT_TRUE(number.contains('\n')) << "the X server did not start";
-    const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    const QString display = StartVirtualDisplay(xserver, xvfb);
+    ASSERT_FALSE(display.isEmpty()) << "the X server did not start";
 
     // A user who has run the program before: settings are there, no first-run notice.
     TestHome home;

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "PanelFixture.h"
+#include "VirtualDisplay.h"
 
 namespace {
 
@@ -102,14 +103,8 @@ TEST_F(WindowManagerTest, WindowStaysWhereItWasAfterARestart) {
             GTEST_SKIP() << t << " is not installed";
     if (xvfb.isEmpty() || openbox.isEmpty()) GTEST_SKIP() << "Xvfb or openbox is not installed";
 
-    xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
-    ASSERT_TRUE(xserver.waitForStarted(10000));
-    QByteArray number;
-    while (!number.contains('\n') && xserver.waitForReadyRead(10000))
-        number += xserver.readAllStandardOutput();
-    ASSERT_TRUE(number.contains('\n')) << "the X server did not start";
+    const QString display = StartVirtualDisplay(xserver, xvfb);
+    ASSERT_FALSE(display.isEmpty()) << "the X server did not start";
 
     TestHome home;
     const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
@@ -120,7 +115,7 @@ TEST_F(WindowManagerTest, WindowStaysWhereItWasAfterARestart) {
     settings.WindowWidthCfg = 600;
     settings.WindowHeightCfg = 450;
     WriteSettingsFile(folders, settings);
-    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+    env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("RAVOLENT_DATA_DIR"), BuildDataDir());
