@@ -24,6 +24,17 @@ void rxCantTune(FrontPanel& panel) {
     panel.AddMessage(qtTrId("skanti.rxcanttune"));
 }
 
+// The displays through the panel's view (a plain function: the view is a base of the
+// panel, and a call through a pointer to a base's member is checked against the wrong
+// type by the sanitizer).
+void rxShow(FrontPanel& panel, bool showNow) {
+    panel.DispRXf(showNow);
+}
+
+void txShow(FrontPanel& panel, bool showNow) {
+    panel.DispTXf(showNow);
+}
+
 void txCantTune(FrontPanel& panel) {
     //% "TX can't tune to that frequency."
     panel.AddMessage(qtTrId("skanti.txcanttune"));
@@ -40,7 +51,7 @@ const EntrySide RXSide{&EntryMachine::RXEntry,
                        &Transceiver::SetRXFreq,
                        &Transceiver::SetRXMode,
                        &PanelDisplay::PutRXString,
-                       &FrontPanel::DispRXf,
+                       rxShow,
                        rxCantTune,
                        cu::cmdRX,
                        ksRXFreq,
@@ -57,7 +68,7 @@ const EntrySide TXSide{&EntryMachine::TXEntry,
                        &Transceiver::SetTXFreq,
                        &Transceiver::SetTXMode,
                        &PanelDisplay::PutTXString,
-                       &FrontPanel::DispTXf,
+                       txShow,
                        txCantTune,
                        cu::cmdTX,
                        ksTXFreq,

@@ -31,7 +31,7 @@ struct EntrySide {
     // The display: PutRXString, PutTXString; and what shows CurState in it again,
     // DispRXf, DispTXf.
     void (PanelDisplay::*put)(const QString&);
-    void (FrontPanel::*disp)(bool);
+    void (*disp)(FrontPanel&, bool);
     // "RX (TX) can't tune to that frequency."
     void (*cantTune)(FrontPanel&);
     // The unit's key of the side (cmdRX, cmdTX): a recall for that side alone.
@@ -51,7 +51,7 @@ struct EntrySide {
     bool inRange(int64_t hz) const { return hz >= minHz && hz <= maxHz; }
     void show(FrontPanel& panel, const QString& shown) const { (panel.Display().*put)(shown); }
     // The side's display shows CurState again: its frequency, channel or scan.
-    void restore(FrontPanel& panel) const { (panel.*disp)(false); }
+    void restore(FrontPanel& panel) const { disp(panel, false); }
 };
 
 extern const EntrySide RXSide;

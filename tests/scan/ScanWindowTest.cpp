@@ -111,8 +111,9 @@ TEST_F(ScanWindow, ScansFromTheMenuWhileTheChartGrowsAndGivesTheStateBackAtClose
     EXPECT_EQ(scan->Setup().Mode, scanModeUSB);
     EXPECT_EQ(scan->Setup().Speaker, scanSpeakerOn);
 
-    // At the line speed of 2400 baud, so that the chart has time to grow.
-    sim.setBaud(2400);
+    // At the line speed of 300 baud, so that the chart has time to grow also where each
+    // redraw is slow (a sanitizer build, a loaded machine), which spaces its flushes out.
+    sim.setBaud(300);
     sim.clearRecord();
     std::vector<qsizetype> shown;
     bool statusTakenOver = true;
