@@ -40,17 +40,7 @@ TEST_F(SmokeTest, ProgramShowsItsPanel) {
     const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
     startup::CreateUserFolders(folders);
     WriteSettingsFile(folders, DefaultSettings());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("RAVOLENT_DATA_DIR"), BuildDataDir());
-    // In a sanitizer build: the X keyboard library copies a string of the X server's
-    // reply with strndup beyond its end, which strict string checks report; that
-    // check is not ours to pass, so the processes on the X server go without it.
-    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+    const QProcessEnvironment env = EnvironmentOnDisplay(display, home.path(), BuildDataDir());
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(build + QStringLiteral("/src/ravolent"), {});

@@ -92,7 +92,7 @@ class WindowManagerTest : public ::testing::Test {
     QProcess xserver;
     QProcess wm;
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
 };
 
 TEST_F(WindowManagerTest, WindowStaysWhereItWasAfterARestart) {
@@ -115,13 +115,7 @@ TEST_F(WindowManagerTest, WindowStaysWhereItWasAfterARestart) {
     settings.WindowWidthCfg = 600;
     settings.WindowHeightCfg = 450;
     WriteSettingsFile(folders, settings);
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("RAVOLENT_DATA_DIR"), BuildDataDir());
-    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+    env = EnvironmentOnDisplay(display, home.path(), BuildDataDir());
     wm.setProcessEnvironment(env);
     wm.start(openbox, {});
     ASSERT_TRUE(wm.waitForStarted(10000));
