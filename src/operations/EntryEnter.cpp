@@ -279,8 +279,6 @@ void EntryMachine::enterSetTime() {
         invalidTime(panel_);
         panel_.DispTXf(false);
     }
-    // SET TIME stopped the clock in the TX digits.
-    if (!trx.CurState.TXOn) panel_.Display().SetClockEnabled(true);
 }
 
 void EntryMachine::enterBFO() {

@@ -150,7 +150,7 @@ void EntryMachine::BSETTClick() {
     PanelDisplay& display = panel_.Display();
     switch (trx.KeyState) {
         case ksNormal:
-            display.SetClockEnabled(false);
+            // The clock leaves the TX digits while the time is typed (the timer rule).
             prompt(false, true);
             TXEntry.clear();
             // clang-format off

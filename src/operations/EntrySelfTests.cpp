@@ -18,7 +18,7 @@ void invalidTestNumber(FrontPanel& panel) {
 
 void EntryMachine::startTestFromEntry(int state) {
     if (unitScanning()) return;
-    panel_.Display().StopMeterTimers();
+    // The entry state stops the status poll and the meters (the panel's timer rule).
     if (state == ksManTestFromNum) panel_.Display().DisableAllButtons();
     //% "Enter start test number."
     startRXEntry(state, qtTrId("skanti.entertestnum"));

@@ -1,6 +1,7 @@
 #include "FrontPanel.h"
 
 #include "ConfigFile.h"
+#include "HousekeepingTick.h"
 #include "Transceiver.h"
 
 namespace {
@@ -44,13 +45,11 @@ class NoDisplay final : public PanelDisplay {
     void PutTXString(const QString&) override {}
     void ClearRX10Hz() override {}
     void ShowMinusKey(bool) override {}
-    void SetClockEnabled(bool) override {}
-    void StopMeterTimers() override {}
     void DisableAllButtons() override {}
     void FlashKey(PanelKey) override {}
     bool KeyEnabled(PanelKey) const override { return false; }
     void SetMStatusChecked(bool) override {}
-    void SetMeterTimerEnabled(bool) override {}
+    void RunWindowTimers(const RunningTimers&) override {}
     void SetKeyBevelLowered(PanelKey, bool) override {}
     void SetVolumeArrowLit(PanelKey, bool) override {}
 };
@@ -106,16 +105,80 @@ void FrontPanel::AppendToLogLine(int index, const QString& text) {
 
 void FrontPanel::EnableAllControls() {
     Display().EnableAllControls();
-    if (trx_.KeyState != ksOff && config_.radio.MStatus) status_.SetTimerEnabled(true);
+    UpdateTimers();
 }
 void FrontPanel::ShowStatusDisplay(bool on) {
-    status_.SetTimerEnabled(on);
     Display().ShowStatusDisplay(on);
+    UpdateTimers();
 }
 void FrontPanel::SetSpkrBlinkEnabled(bool enabled) {
     SpkrBlinkEnabled = enabled;
     Display().SetSpkrBlinkEnabled(enabled);
-    power_.WakeHousekeeping();
+    UpdateTimers();
+}
+void FrontPanel::SetActiveButtons() {
+    Display().SetActiveButtons();
+    UpdateTimers();
+}
+void FrontPanel::SetFlashEnabled(bool on) {
+    FlashHeld = !on;
+    UpdateTimers();
+}
+
+namespace {
+
+bool selfTestState(int keyState) {
+    switch (keyState) {
+        case ksAutoTest:
+        case ksManTest:
+        case ksAutoTestFromNum:
+        case ksAutoTestFrom:
+        case ksManTestFromNum:
+        case ksManTestFrom:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A timer made to run or rest; one that runs already keeps its phase.
+void runOrStop(QTimer& timer, bool run) {
+    if (!run)
+        timer.stop();
+    else if (!timer.isActive())
+        timer.start();
+}
+
+}  // namespace
+
+TimerConditions FrontPanel::TimerState() const {
+    const TRadioState& s = trx_.CurState;
+    const CuLink& link = trx_.link();
+    const int keyState = trx_.KeyState;
+    TimerConditions c;
+    c.radioOn = power_.RadioUp() && !link.ShutDown() && keyState != ksOff && !power_.Closing();
+    c.selfTest = SelfTestRunning || selfTestState(keyState);
+    c.statusReading = config_.radio.MStatus;
+    c.scanPollsItself = ScanPollsItself;
+    c.statusEventsWaiting = !StatusEvents.isEmpty();
+    c.clockShown = !s.TXOn && keyState != ksSetTime && keyState != ksWakeup;
+    c.keyFlashes = (s.RXMode != s.TXMode || keyState == ksScanning) && !FlashHeld;
+    c.deferredUpdate = config_.radio.Transceiver == TransmitterFollow::DeferredUpdate;
+    c.txOn = s.TXOn;
+    c.transmitting = s.Transmitting;
+    c.transmitKeyed = keys_.TransmitKeyed;
+    c.housekeepingWork = power_.Housekeeping && power_.Housekeeping->HasWork();
+    return c;
+}
+
+RunningTimers FrontPanel::UpdateTimers() {
+    const RunningTimers run = TimersFor(TimerState());
+    runOrStop(status_.TStatus, run.TStatus);
+    runOrStop(follow_.TXFUpTimer, run.TXFUpTimer);
+    runOrStop(keys_.TX, run.TX);
+    runOrStop(power_.FLSP_RCMD, run.FLSP_RCMD);
+    Display().RunWindowTimers(run);
+    return run;
 }
 
 bool FrontPanel::showsState() const {
@@ -125,11 +188,11 @@ bool FrontPanel::showsState() const {
 void FrontPanel::UpdatePanel() {
     const TRadioState& s = trx_.CurState;
     if (!showsState()) {
-        Display().SetActiveButtons();
+        SetActiveButtons();
         return;
     }
     trx_.link().StatusOn = config_.radio.MStatus;
-    status_.SetTimerEnabled(config_.radio.MStatus);
+    UpdateTimers();
     Display().ShowStateBeforeFilter();
     // The filter of the mode, sent only while the panel is idle (the key actions test
     // KeyState and CmdBusy themselves). They may refresh the panel themselves and
@@ -139,9 +202,9 @@ void FrontPanel::UpdatePanel() {
     else if (s.RXMode == modeAM)
         keys_.BWIDEClick();
     Display().ShowStateAfterFilter();
-    Display().SetActiveButtons();
-    // The speaker may have come on: its light blinks from the housekeeping tick.
-    power_.WakeHousekeeping();
+    // The key rules, then the timers of what is shown now (the speaker may have come
+    // on: its light blinks from the housekeeping tick).
+    SetActiveButtons();
 }
 
 void FrontPanel::ShowPanelState() {
@@ -149,7 +212,7 @@ void FrontPanel::ShowPanelState() {
         Display().ShowStateBeforeFilter();
         Display().ShowStateAfterFilter();
     }
-    Display().SetActiveButtons();
+    SetActiveButtons();
 }
 
 void FrontPanel::RestoreState() {

@@ -27,6 +27,7 @@
 #include "LinkHost.h"
 #include "PanelActions.h"
 #include "PanelDisplay.h"
+#include "PanelTimers.h"
 #include "PanelViewForward.h"
 #include "PowerControl.h"
 #include "SelfTests.h"
@@ -83,6 +84,10 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     void EnableAllControls() override;
     void ShowStatusDisplay(bool on) override;
     void SetSpkrBlinkEnabled(bool enabled) override;
+    // The key rules, then the timers (every change of KeyState ends here).
+    void SetActiveButtons() override;
+    // A state readout holds the flash off while it reads (false) and lets it go again.
+    void SetFlashEnabled(bool on) override;
 
     // ---- PanelActions
     // Shows CurState on the panel; while the panel is idle it also sends the filter the
@@ -128,8 +133,15 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     StatusPoll& Status() { return status_; }
     AutoRepeat& Repeat() { return repeat_; }
     TransmitterFollow& Follow() { return follow_; }
-    // Stops the status poll's timer TStatus (power off, close-down, reset).
-    void StopStatusTimer() { status_.SetTimerEnabled(false); }
+    // ---- The panel's timers (PanelTimers.h)
+    // The state their rule reads, and the rule applied: each state-driven timer started
+    // (a running one keeps its phase) or stopped to match. Returns what runs now.
+    TimerConditions TimerState() const;
+    RunningTimers UpdateTimers();
+    // The band scan measures with its own status exchanges (the poll's timer rests).
+    bool ScanPollsItself = false;
+    // A state readout holds the flashing key still.
+    bool FlashHeld = false;
     // The failure rule of the key actions: a send that was not taken logs "Command
     // failed." unless the link was rebuilt (Reconnected) or the send refused.
     void ReportFailure(const SendResult& sent);

@@ -410,13 +410,15 @@ void KeyOperations::BTRANSClick() {
         transmitOffPending_ = false;
         transmitOffRetry_.stop();
         s.Transmitting = true;
+        TransmitKeyed = true;
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
         if (outcome == Outcome::Failed || outcome == Outcome::Refused) s.Transmitting = false;
-        TX.start();
+        panel_.UpdateTimers();
     } else {
         s.Transmitting = false;
-        TX.stop();
+        TransmitKeyed = false;
+        panel_.UpdateTimers();
         if (link.ExchangeInFlight() || link.Reconnecting()) {
             // The off goes out as soon as the link is free; the panel shows receiving.
             transmitOffPending_ = true;
@@ -461,6 +463,19 @@ void KeyOperations::retryTransmitOff() {
         return;
     }
     if (sendTransmitOff()) panel_.UpdatePanel();
+}
+
+bool KeyOperations::ForgetTransmission(bool keepOwedOff) {
+    TRadioState& s = panel_.trx().CurState;
+    const bool believed = s.Transmitting || transmitOffPending_;
+    s.Transmitting = false;
+    TransmitKeyed = false;
+    if (!keepOwedOff) {
+        transmitOffPending_ = false;
+        transmitOffRetry_.stop();
+    }
+    panel_.UpdateTimers();
+    return believed;
 }
 
 void KeyOperations::TXTimer() {

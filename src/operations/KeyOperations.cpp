@@ -8,12 +8,8 @@ KeyOperations::KeyOperations(FrontPanel& panel) : panel_(panel) {
     TX.setInterval(TransmitRepeatInterval);
     QObject::connect(&TX, &QTimer::timeout, [this] {
         // A TRANSMIT on that the unit did not take (or an off by another way) leaves
-        // nothing to repeat: the timer rests until the next on starts it.
-        if (!panel_.trx().CurState.Transmitting) {
-            TX.stop();
-            return;
-        }
-        TXTimer();
+        // nothing to repeat: the rule stops the timer until the next on.
+        if (panel_.UpdateTimers().TX) TXTimer();
     });
     CMDRPT.setInterval(CommandRepeatInterval);
     QObject::connect(&CMDRPT, &QTimer::timeout, [this] { CMDRPTTimer(); });

@@ -148,13 +148,23 @@ class KeyOperations {
     // The TX repeat: every 2 s while transmitting, '"' again (failure rule). It tests
     // neither KeyState nor CmdBusy; a tick while another exchange is on the wire, while
     // the radio is off or the transmitter switched off (TXOn false), sends nothing (the
-    // next comes 2 s later). Letting the radio go (power off, also the power cycle of a
-    // reconnection) stops it: a rebuilt link never keys the transmitter again by itself.
-    // A tick while not transmitting stops it.
+    // next comes 2 s later). It runs by the panel's rule (PanelTimers.h): while
+    // TransmitKeyed, Transmitting and TXOn hold and the radio is on. Letting the radio
+    // go (power off, also the power cycle of a reconnection) ends the transmission in
+    // the state: a rebuilt link never keys the transmitter again by itself.
     QTimer TX;
     static constexpr std::chrono::milliseconds TransmitRepeatInterval{2000};
     void TXTimer();
-    void StopTransmitRepeat() { TX.stop(); }
+    // The last TRANSMIT (the key or a remote PTT) asked for transmitting: set by an on,
+    // cleared by an off whatever its outcome (an off the unit refused shows
+    // transmitting, but nothing repeats the on).
+    bool TransmitKeyed = false;
+    // The program stops believing in a transmission (the antenna switched off, the
+    // radio let go, a reset): Transmitting and TransmitKeyed cleared, the timers set,
+    // and unless keepOwedOff an off waiting for the link dropped (a link being rebuilt
+    // keeps it: it goes out on the new link). True when there was one (transmitting, or
+    // an off owed to the unit).
+    bool ForgetTransmission(bool keepOwedOff = false);
 
     // The command repeat: every 3 s while running, CmdBusy set (and left set, so the keys
     // that refuse stay still) and RepeatCmd sent (failure rule), CmdRptBusy keeping the

@@ -9,6 +9,7 @@
 
 #include "LinkHost.h"
 #include "PanelKey.h"
+#include "PanelTimers.h"
 #include "PanelView.h"
 #include "StateFileNames.h"
 
@@ -67,14 +68,10 @@ class PanelDisplay : public MessageLog, public PanelView {
     // The +/- key shown beside a narrowed ENTER (the BFO entry), or hidden with ENTER
     // at its full width.
     virtual void ShowMinusKey(bool shown) = 0;
-    // The clock in the TX digits running or stopped (SET TIME stops it while the time
-    // is typed).
-    virtual void SetClockEnabled(bool on) = 0;
-    // The status-poll and meter timers stopped (a self test is about to talk to the unit).
-    virtual void StopMeterTimers() = 0;
     // Every key disabled but SUPPLY ON/OFF.
     virtual void DisableAllButtons() = 0;
-    // key flashes: it becomes the key the flash timer flashes, and the timer runs.
+    // key becomes the key the flash timer flashes (the timer runs by the panel's rule:
+    // the unit's scan).
     virtual void FlashKey(PanelKey key) = 0;
     // Whether key can be pressed now (the PC keyboard presses TRANSMIT and ENTER only
     // then).
@@ -83,10 +80,12 @@ class PanelDisplay : public MessageLog, public PanelView {
     // ---- Tuning, auto-repeat and the status poll
     // The check mark of "Status reading" (MStatus), set without running its handler.
     virtual void SetMStatusChecked(bool checked) = 0;
-    // The meter timer SM (every 250 ms: the meters from SMeterLevel and PMeterLevel,
-    // then FrontPanel::ReportStatusEvents) running (a running timer keeps its phase)
-    // or stopped.
-    virtual void SetMeterTimerEnabled(bool on) = 0;
+    // The window's three timers running or stopped as the panel's rule says
+    // (FrontPanel::UpdateTimers; a running timer keeps its phase): the meter timer SM
+    // (every 250 ms: the meters from SMeterLevel and PMeterLevel, then
+    // FrontPanel::ReportStatusEvents), the clock in the TX digits and the flash of the
+    // flashing key. The other members of timers are not the window's.
+    virtual void RunWindowTimers(const RunningTimers& timers) = 0;
     // A held repeat key looks pressed (bevel lowered) or raised again.
     virtual void SetKeyBevelLowered(PanelKey key, bool lowered) = 0;
     // The arrow picture of a VOLUME key (BVOLDN, BVOLUP) lit or out.

@@ -132,9 +132,8 @@ void PowerControl::PowerOn() {
 
     panel_.PowerReduced = false;
     panel_.HighSWR = false;
-    housekeepingOn_ = true;
-    if (!FLSP_RCMD.isActive()) FLSP_RCMD.start();
-    panel_.Follow().UpdateTimer();
+    // From here the panel's timers run by their rule.
+    radioUp_ = true;
     panel_.UpdatePanel();
     if (takenOver()) return;
 
@@ -150,12 +149,13 @@ void PowerControl::PowerOff(bool closeLink) {
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
     PanelDisplay& display = panel_.Display();
+    // Every timer of the panel rests from here (none ticks into the steps below).
+    radioUp_ = false;
+    panel_.UpdateTimers();
     display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF(OFF)"));
     display.SetKeyColor(PanelKey::BONOFF, OffColour);
-    if (panel_.Config().radio.MStatus) {
-        panel_.StopStatusTimer();
-        link.StatusOn = false;
-    }
+    if (panel_.Config().radio.MStatus) link.StatusOn = false;
+    unkeyBeforeLettingGo();
     // The key ends the link and clears the log; a reconnection keeps both.
     if (closeLink) {
         link.CloseRemote();
@@ -173,18 +173,32 @@ void PowerControl::PowerOff(bool closeLink) {
     panel_.SMeterLevel = 0;
     panel_.PMeterLevel = 0;
     if (TRPServer && TRPServer->Listening()) TRPServer->Disconnect();
-    // Nothing keys the transmitter of a radio let go, nor of one whose link is rebuilt;
-    // an alarm or a scan repeats on a rebuilt link, not on a radio let go.
-    panel_.Keys().StopTransmitRepeat();
+    // An alarm or a scan repeats on a rebuilt link, not on a radio let go.
     if (!link.Reconnecting()) panel_.Keys().StopCommandRepeat();
     display.ShowPowerOff();
-    panel_.StopStatusTimer();
     trx.Step10Display = false;
-    housekeepingOn_ = false;
-    FLSP_RCMD.stop();
     trx.KeyState = ksOff;
-    panel_.Follow().UpdateTimer();
+    panel_.UpdateTimers();
     link.CmdBusy = false;
+}
+
+void PowerControl::unkeyBeforeLettingGo() {
+    Transceiver& trx = panel_.trx();
+    CuLink& link = trx.link();
+    // What the program believes (transmitting, or an off still owed to the unit) is
+    // forgotten whatever happens below: no saved state and no power-on after this one
+    // carries a transmission, and nothing keys the transmitter again by itself. A link
+    // being rebuilt keeps an owed off for the new link (the unit ended the old one).
+    if (link.Reconnecting()) {
+        panel_.Keys().ForgetTransmission(true);
+        return;
+    }
+    if (!panel_.Keys().ForgetTransmission()) return;
+    // A line gone or a close-down under way has nobody to tell; an exchange on the
+    // wire would refuse the send.
+    if (!link.PortOpen() || link.ShutDown() || link.port().lineLost() || link.ExchangeInFlight()) return;
+    const CmdBusyScope busy(link);
+    panel_.ReportFailure(link.SendCommand(cu::cmdTransmitOff));
 }
 
 void PowerControl::LineLost() {
@@ -216,7 +230,6 @@ void PowerControl::MRESETClick() {
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
     PanelDisplay& display = panel_.Display();
-    panel_.StopStatusTimer();
     const unsigned generation = link.PowerGeneration();
     const SendResult sent = link.SendCommand(cu::cmdReset);
     if (sent) {
@@ -229,7 +242,13 @@ void PowerControl::MRESETClick() {
     if (closing_ || sent.refused()) return;
     // Powered off by the user in the events of the send: the radio stays off.
     if (link.PowerGeneration() != generation && !link.Reconnected) return;
+    // The reset ended any transmission; the unit restarts with its port closed. This
+    // is no power-off: nothing is saved, and the power-on below loads the state saved
+    // at the last one.
+    panel_.Keys().ForgetTransmission();
+    radioUp_ = false;
     link.ClosePort();
+    panel_.UpdateTimers();
     display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF (OFF)"));
     display.SetKeyColor(PanelKey::BONOFF, OffColour);
     display.ClearKeyColor(PanelKey::BTXONOFF);
@@ -273,20 +292,18 @@ void PowerControl::startDormantState(bool messageFirst) {
 
 void PowerControl::CloseProgram() {
     CuLink& link = panel_.trx().link();
-    if (panel_.Config().radio.MStatus) {
-        panel_.StopStatusTimer();
-        link.StatusOn = false;
-    }
+    radioUp_ = false;
+    panel_.UpdateTimers();
+    if (panel_.Config().radio.MStatus) link.StatusOn = false;
     if (link.PortOpen()) {
+        unkeyBeforeLettingGo();
         link.CloseRemote();
         link.ClosePort();  // lets the DLE leave the port first
     }
+    panel_.Keys().ForgetTransmission();
     // Code that this close-down returns into (a power-on asked from inside a
     // reconnection, say) finds the link shut and unwinds without sending.
     link.Shutdown();
-    housekeepingOn_ = false;
-    FLSP_RCMD.stop();
-    panel_.Follow().UpdateTimer();
     if (panel_.Config().ConfigLoaded) panel_.ConfigStore().SaveConfig();
     if (panel_.Files().LastStateLoaded) panel_.Files().SaveLastState();
     closing_ = true;
@@ -308,12 +325,8 @@ void PowerControl::FLSP_RCMDTimer() {
     // The housekeeping tick, every 500 ms while the radio is on. The remote-control
     // server gives it its work: the blinking SPEAKER light, the NET lamp and the panel
     // requests that remote commands leave for it.
-    if (Housekeeping) Housekeeping->FLSP_RCMDTimer();
+    if (!panel_.UpdateTimers().FLSP_RCMD) return;
+    Housekeeping->FLSP_RCMDTimer();
     // Nothing left (no blink, no request, the lamp shown): the timer rests.
-    if (!Housekeeping || !Housekeeping->HasWork()) FLSP_RCMD.stop();
-}
-
-void PowerControl::WakeHousekeeping() {
-    if (housekeepingOn_ && !FLSP_RCMD.isActive() && Housekeeping && Housekeeping->HasWork())
-        FLSP_RCMD.start();
+    panel_.UpdateTimers();
 }

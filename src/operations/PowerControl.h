@@ -31,15 +31,22 @@ class PowerControl {
     // whether to retry (No ends the program). A power-on stops where it is once the
     // radio was powered off or on again inside one of its steps.
     void PowerOn();
-    // Lets the radio go: with closeLink the link is ended with DLE and the log cleared
-    // first; then the port is closed, the settings and (when one was loaded in this run)
-    // the last state saved, polling and the housekeeping timer stopped, the remote
-    // clients dropped and the panel disabled.
+    // Lets the radio go: the panel's timers stop; a transmitter the program believes
+    // keyed is unkeyed ('#', unless the link is being rebuilt or the line is gone) and
+    // Transmitting cleared; with closeLink the link is ended with DLE and the log
+    // cleared; then the port is closed, the settings and (when one was loaded in this
+    // run) the last state saved, the remote clients dropped and the panel disabled.
     void PowerOff(bool closeLink);
+    // True from the end of a power-on to the next power-off (or a reset's closing of
+    // the port, or the close-down): the panel's timers may run. Set by those steps (and
+    // by tests of a panel without a port); setting it does not run the timers' rule.
+    bool RadioUp() const { return radioUp_; }
+    void SetRadioUp(bool up) { radioUp_ = up; }
 
     // Reconnect to CU: power off keeping the link, a pause, power on.
     void MRECCUClick();
-    // Reset RTX: "!" to the unit, the port closed, 7 s, power on without saving.
+    // Reset RTX: "!" to the unit, the port closed by hand (no power-off: nothing is
+    // saved and no DLE goes out), 7 s, power on.
     void MRESETClick();
     // Start dormant state: "f" CR, 5 s with the message, power off with DLE.
     void MSTDORMSTClick();
@@ -51,9 +58,9 @@ class PowerControl {
     // The serial line was lost in an exchange: "power off" without touching the line.
     void LineLost();
 
-    // File > Exit after its question, or No to the retry question: stops polling, ends
-    // the link and closes the port, saves what was loaded, then ends the process with
-    // status 0 through the display.
+    // File > Exit after its question, or No to the retry question: stops the timers,
+    // unkeys a transmitter believed keyed, ends the link and closes the port, saves
+    // what was loaded, then ends the process with status 0 through the display.
     void CloseProgram();
     // The same close-down asked from outside (a stop signal), without the question.
     // While characters of an exchange are on the wire (this may run in the events that
@@ -63,15 +70,13 @@ class PowerControl {
     static constexpr std::chrono::milliseconds CloseRetryInterval{50};
     bool Closing() const { return closing_; }
 
-    // The 500 ms housekeeping timer: started at power-on, it runs while the radio is on
+    // The 500 ms housekeeping timer: it runs by the panel's rule while the radio is on
     // and Housekeeping (not owned; null: nothing to do) has work; each tick runs that
-    // work, and a tick that leaves none stops the timer until WakeHousekeeping.
+    // work, and a tick that leaves none lets the rule stop the timer. New work (a
+    // remote command ran, the client count or the speaker changed) calls
+    // FrontPanel::UpdateTimers.
     QTimer FLSP_RCMD;
     void FLSP_RCMDTimer();
-    // New work may have come for the housekeeping (a remote command ran, the client count
-    // or the speaker changed): with the radio on, the timer runs again if there is work
-    // (a running timer keeps its phase).
-    void WakeHousekeeping();
     HousekeepingTick* Housekeeping = nullptr;
     // The remote-control server that power on and off start and stop (not owned; null:
     // none). Listens on the settings' TCPServerHost and TCPServerPort.
@@ -84,9 +89,11 @@ class PowerControl {
     // A wait of the power operations, showing text (or "Please wait"), during which
     // CmdBusy is held so that SUPPLY ON/OFF and the busy-guarded keys stay still.
     void WaitHoldingBusy(double seconds, const QString& text);
+    // Before the radio is let go: see PowerOff.
+    void unkeyBeforeLettingGo();
 
     FrontPanel& panel_;
     bool closing_ = false;
     QObject closeRetryContext_;  // owns the put-off close-down's timer
-    bool housekeepingOn_ = false;  // from the end of a power-on to the power-off
+    bool radioUp_ = false;  // from the end of a power-on to the power-off
 };

@@ -35,16 +35,23 @@ QString formatS(QString format, std::initializer_list<QString> texts) {
     return format;
 }
 
-// FrontPanel::SelfTestRunning for the lifetime of a run.
+// FrontPanel::SelfTestRunning for the lifetime of a run; the panel's timers follow
+// (the status poll, the meters and the deferred follow rest while it is set).
 class RunningFlag {
   public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
+    explicit RunningFlag(FrontPanel& panel) : panel_(panel) {
+        panel_.SelfTestRunning = true;
+        panel_.UpdateTimers();
+    }
+    ~RunningFlag() {
+        panel_.SelfTestRunning = false;
+        panel_.UpdateTimers();
+    }
     RunningFlag(const RunningFlag&) = delete;
     RunningFlag& operator=(const RunningFlag&) = delete;
 
   private:
-    bool& flag_;
+    FrontPanel& panel_;
 };
 
 }  // namespace
@@ -60,11 +67,6 @@ bool SelfTests::mayStart() const {
     Transceiver& trx = panel_.trx();
     return !panel_.SelfTestRunning && !trx.link().CmdBusy && trx.link().PortOpen() && trx.KeyState != ksOff &&
            !panel_.Power().Closing();
-}
-
-void SelfTests::stopPolling() {
-    panel_.StopStatusTimer();
-    panel_.Display().StopMeterTimers();
 }
 
 SelfTests::Start SelfTests::sendStart(std::string_view command, std::string_view argument) {
@@ -241,11 +243,10 @@ void SelfTests::MTESTAUTOClick() {
     if (!mayStart()) return;
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
-    stopPolling();
     const unsigned generation = link.PowerGeneration();
     bool finished = false;
     {
-        const RunningFlag running(panel_.SelfTestRunning);
+        const RunningFlag running(panel_);
         if (sendStart(cu::cmdSelfTestAuto, {}) != Start::Taken || stopped(generation)) return;
         trx.KeyState = ksAutoTest;
         panel_.SetActiveButtons();
@@ -265,14 +266,14 @@ void SelfTests::MTESTMANClick() {
     if (!mayStart()) return;
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
-    stopPolling();
-    panel_.Display().DisableAllButtons();
     const unsigned generation = link.PowerGeneration();
-    panel_.RunGUI();
-    if (stopped(generation)) return;
     bool finished = false;
     {
-        const RunningFlag running(panel_.SelfTestRunning);
+        // Set before the keys go, so that no poll or follow goes out in the events below.
+        const RunningFlag running(panel_);
+        panel_.Display().DisableAllButtons();
+        panel_.RunGUI();
+        if (stopped(generation)) return;
         if (sendStart(cu::cmdSelfTestMan, {}) != Start::Taken) {
             // The keys come back as the entry state allows them.
             if (!stopped(generation)) panel_.SetActiveButtons();
@@ -292,11 +293,11 @@ void SelfTests::MTESTMANClick() {
 }
 
 bool SelfTests::ReadAutoFrom() {
-    const RunningFlag running(panel_.SelfTestRunning);
+    const RunningFlag running(panel_);
     return GetAutoSelfTestResponse();
 }
 
 bool SelfTests::ReadManualFrom() {
-    const RunningFlag running(panel_.SelfTestRunning);
+    const RunningFlag running(panel_);
     return GetManSelfTestResponse();
 }

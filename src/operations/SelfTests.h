@@ -99,8 +99,6 @@ class SelfTests {
     // `generation`, or the program is closing.
     bool stopped(unsigned generation) const;
     bool mayStart() const;
-    // The timers stopped for a run.
-    void stopPolling();
     // The next character from the unit within CharTimeout, in a raw exchange of its own
     // (no events processed): 0..255, or -1 when none came (also for a lost line, which
     // is reported and lets the radio go).

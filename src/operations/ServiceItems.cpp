@@ -172,9 +172,12 @@ void ServiceItems::MSWANTOFFClick() {
     const Sent sent = send(cu::cmdAntennaOff);
     if (sent == Sent::Failed) commandFailed();
     if (sent != Sent::Taken && sent != Sent::Excused) return;
+    // The unit has switched its transmitter off, and with it any transmission: the
+    // program's state says so too (TX ON/OFF acts again, the transmit repeat rests).
+    trx.CurState.TXOn = false;
+    panel_.Keys().ForgetTransmission();
     trx.KeyState = ksAntOff;
     panel_.SetActiveButtons();
-    trx.CurState.TXOn = false;
     //% "Antenna & TX OFF, press TX ON/OFF to resume."
     panel_.AddMessage(qtTrId("skanti.anttxoff"));
     panel_.UpdatePanel();

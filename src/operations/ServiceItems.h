@@ -46,7 +46,8 @@ class ServiceItems {
     void MReadHoursClick();
     void MSHOWPROGSTEPClick();
     // Switch antenna OFF (refuses and holds; only in ksNormal): "249" CR (form B);
-    // ksAntOff with the key rules (only TX ON/OFF leaves it), TXOn off, "Antenna & TX
+    // TXOn off and any transmission ended (Transmitting false, the transmit repeat at
+    // rest), ksAntOff with the key rules (only TX ON/OFF leaves it), "Antenna & TX
     // OFF, press TX ON/OFF to resume.", the panel refreshed.
     void MSWANTOFFClick();
     // Read BFO frequency: "244" CR (form A), a 3-character reply shown as "BFO = +0.8

@@ -7,20 +7,18 @@
 
 StatusPoll::StatusPoll(FrontPanel& panel) : panel_(panel) {
     TStatus.setInterval(PollInterval);
-    QObject::connect(&TStatus, &QTimer::timeout, [this] { TStatusTimer(); });
-}
-
-void StatusPoll::SetTimerEnabled(bool on) {
-    if (!on)
-        TStatus.stop();
-    else if (!TStatus.isActive())
-        TStatus.start();
+    QObject::connect(&TStatus, &QTimer::timeout, [this] {
+        if (!panel_.UpdateTimers().TStatus) return;
+        TStatusTimer();
+        // Events collected now wait for the meter tick.
+        panel_.UpdateTimers();
+    });
 }
 
 void StatusPoll::TStatusTimer() {
     CuLink& link = panel_.trx().link();
-    // A running self test owns the line (its start stopped this timer; a refresh may
-    // have started it again).
+    // A running self test owns the line (the band scan's own exchanges come here with
+    // the timer at rest, and a self test may start inside them).
     if (link.CmdBusy || panel_.SelfTestRunning) return;
     const CmdBusyScope busy(link);
     if (!link.StatusOn || !link.PortOpen()) return;
@@ -33,10 +31,9 @@ void StatusPoll::TStatusTimer() {
             break;
         case StatusReading::Outcome::TimedOut:
             link.StatusOn = false;
+            // Nothing is polled until status reading is ticked again; the meter tick
+            // runs on until it has reported what was collected.
             SetMStatusTicked(false);
-            // Nothing is polled until status reading is ticked again, which starts the
-            // timer (as would the next refresh: status reading is off now).
-            TStatus.stop();
             //% "No reply, status reading disabled."
             panel_.AddMessage(qtTrId("skanti.noreply"));
             break;
@@ -51,18 +48,15 @@ void StatusPoll::MStatusClick() {
     TConfig& config = panel_.Config();
     CuLink& link = panel_.trx().link();
     if (!config.radio.MStatus) {
-        panel_.Display().SetMeterTimerEnabled(false);
-        SetTimerEnabled(false);
         link.StatusOn = false;
     } else if (config.radio.SerSpeed >= SlowestSpeed) {
-        panel_.Display().SetMeterTimerEnabled(true);
-        SetTimerEnabled(true);
         link.StatusOn = true;
     } else {
         //% "Serial speed too slow, status reading disabled."
         panel_.AddMessage(qtTrId("skanti.speedtooslow"));
         SetMStatusTicked(false);
     }
+    panel_.UpdateTimers();
     panel_.ConfigStore().SaveConfig();
     panel_.UpdatePanel();
 }
@@ -70,4 +64,5 @@ void StatusPoll::MStatusClick() {
 void StatusPoll::SetMStatusTicked(bool ticked) {
     panel_.Config().radio.MStatus = ticked;
     panel_.Display().SetMStatusChecked(ticked);
+    panel_.UpdateTimers();
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int FollowDeferred = 1;
+constexpr int FollowDeferred = TransmitterFollow::DeferredUpdate;
 
 // The result of a frequency send whose new value is already in the state: a failure
 // is reported (the state keeps the value, as the unit may have taken part of it); a
@@ -26,23 +26,14 @@ bool sendOrKeep(FrontPanel& panel, SendResult sent, int32_t& field, int32_t befo
 TransmitterFollow::TransmitterFollow(FrontPanel& panel) : panel_(panel) {
     TXFUpTimer.setInterval(FollowInterval);
     QObject::connect(&TXFUpTimer, &QTimer::timeout, [this] {
-        TXFUpTimerTimer();
-        UpdateTimer();  // Disabled or Immediate update was chosen meanwhile: nothing to follow
+        // Another choice, the transmitter off, the radio let go: the rule stops it.
+        if (panel_.UpdateTimers().TXFUpTimer) TXFUpTimerTimer();
     });
-}
-
-void TransmitterFollow::UpdateTimer() {
-    const bool wanted = panel_.Config().radio.Transceiver == FollowDeferred && panel_.trx().link().PortOpen();
-    if (!wanted)
-        TXFUpTimer.stop();
-    else if (!TXFUpTimer.isActive())
-        TXFUpTimer.start();
 }
 
 void TransmitterFollow::MarkTuned(bool txSide) {
     HoldOffUntil = Clock::now() + HoldOff;
     TXChangedLast = txSide;
-    UpdateTimer();  // what the deferred update follows
 }
 
 void TransmitterFollow::TXFUpTimerTimer() {
@@ -100,12 +91,12 @@ void TransmitterFollow::CopyRXToTX(bool limitsIncluded) {
 
 void TransmitterFollow::MDEFUClick() {
     CopyRXToTX(true);
-    UpdateTimer();
+    panel_.UpdateTimers();
 }
 
 void TransmitterFollow::MIMMUClick() {
     CopyRXToTX(false);
-    UpdateTimer();
+    panel_.UpdateTimers();
 }
 
 bool TransmitterFollow::FollowTX(int64_t hz) {

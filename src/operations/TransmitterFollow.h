@@ -34,6 +34,8 @@ class TransmitterFollow {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds HoldOff{1000};
     static constexpr int FollowInterval = 250;  // ms
+    // The setting Transceiver's value for the deferred update.
+    static constexpr int DeferredUpdate = 1;
 
     explicit TransmitterFollow(FrontPanel& panel);
 
@@ -54,21 +56,17 @@ class TransmitterFollow {
     // Hz logs "TX can't tune to that frequency." (at every tick while it lasts), else
     // TX := RX rounded to 100 Hz, sent and shown. A failed send logs "Command failed."
     // unless the link was rebuilt.
-    // The timer runs while the deferred update is ticked and the radio is on (power on
-    // and off, the items' clicks and every tuning action call UpdateTimer; a tick that
-    // finds another choice ticked stops it).
+    // The timer runs by the panel's rule (PanelTimers.h): with the radio on, the
+    // deferred update ticked and the transmitter on, and no self test running.
     QTimer TXFUpTimer;
     void TXFUpTimerTimer();
-    // TXFUpTimer running (a running timer keeps its phase) while MDEFU is ticked and the
-    // port is open, stopped otherwise.
-    void UpdateTimer();
 
     // The menu items, after the item stored the choice in the settings. Deferred update:
     // RX from 1 605 000 to 29 999 900 Hz (both included) is copied to TX unrounded, sent
     // and shown; Immediate update: the same strictly inside those limits. The copy is
     // made only while the port is open and no exchange is in flight (CmdBusy clear, no
     // send on the wire); otherwise nothing changes and the deferred timer catches up.
-    // Both save the settings in every case.
+    // Both save the settings in every case, and set the follow's timer by the new choice.
     void MDEFUClick();
     void MIMMUClick();
 

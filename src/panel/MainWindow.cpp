@@ -155,6 +155,8 @@ TTRP::TTRP(RadioProgram& program, const UserFolders& folders, UserDialogs& dialo
                 handler();
             else if (option->savesOnClick)
                 SaveConfig();
+            // A setting the panel's timers follow (status reading, the follow's choice).
+            ops_.UpdateTimers();
         });
     }
 

@@ -114,13 +114,11 @@ class TTRP : public QMainWindow, public PanelDisplay {
     // ---- The entry machine's looks (MainWindowEntry.cpp)
     void ClearRX10Hz() override;
     void ShowMinusKey(bool shown) override;
-    void SetClockEnabled(bool on) override;
-    void StopMeterTimers() override;
     void FlashKey(PanelKey key) override;
     bool KeyEnabled(PanelKey key) const override;
     // ---- Tuning, auto-repeat and the status poll (MainWindowTuning.cpp)
     void SetMStatusChecked(bool checked) override;
-    void SetMeterTimerEnabled(bool on) override;
+    void RunWindowTimers(const RunningTimers& timers) override;
     void SetKeyBevelLowered(PanelKey key, bool lowered) override;
     void SetVolumeArrowLit(PanelKey key, bool lit) override;
 

@@ -103,17 +103,14 @@ void TTRP::SMTimer() {
     PMLabel->setText(display::PowerCaption(ops_.PMeterLevel));
     ops_.ReportStatusEvents();
     // Status reading went off without its menu handler (the poll's time-out unticks
-    // it): the events it collected are reported above, and the meters change no more.
-    if (!config_.radio.MStatus) SM->stop();
+    // it): once the events it collected are reported above, the rule stops the meters.
+    ops_.UpdateTimers();
 }
 
 void TTRP::ClockTimer() {
-    // The TX display shows the frequency, or the radio is off: the refresh that shows
-    // the transmitter off runs the clock again.
-    if (trx_.CurState.TXOn || trx_.KeyState == ksOff) {
-        Clock->stop();
-        return;
-    }
+    // The TX display shows the frequency or a time being typed, or the radio is off:
+    // the rule stops the clock until the TX display shows the time again.
+    if (!ops_.UpdateTimers().Clock) return;
     QDateTime now = Now();
     if (MenuItem(QStringLiteral("MUSEUTC"))->isChecked()) now = now.toUTC();
     PutTXString(display::ClockText(now.time()));

@@ -1,5 +1,5 @@
 // The window's side of the entry machine: the looks it asks for (the +/- key beside a
-// narrowed ENTER, the clock stopped while a time is typed, the flashing SCAN key), and
+// narrowed ENTER, the flashing SCAN key), and
 // the PC keyboard, whose keys reach the panel only from this window.
 
 #include <QKeyEvent>
@@ -16,21 +16,8 @@ void TTRP::ShowMinusKey(bool shown) {
     BENTER->resize(shown ? EnterNarrowWidth : EnterWideWidth, BENTER->height());
 }
 
-void TTRP::SetClockEnabled(bool on) {
-    if (!on)
-        Clock->stop();
-    else if (!Clock->isActive())
-        Clock->start();
-}
-
-void TTRP::StopMeterTimers() {
-    ops_.Status().SetTimerEnabled(false);  // the poll's timer is the operations'
-    SM->stop();
-}
-
 void TTRP::FlashKey(PanelKey key) {
     if (TJButton* button = KeyButton(key)) FlashButton = button;
-    FLASH->start();
 }
 
 bool TTRP::KeyEnabled(PanelKey key) const {

@@ -54,8 +54,6 @@ void TTRP::BlankDisplays() {
 void TTRP::ShowPowerOff() {
     BlankDisplays();
     RXFreq10H->clear();
-    SM->stop();
-    Clock->stop();
     SetSmeter(0);
     SetPmeter(0);
     DisableAllControls();

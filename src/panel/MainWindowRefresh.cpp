@@ -12,20 +12,6 @@
 
 namespace {
 
-// Enabling a running timer leaves it running: a refresh does not restart its interval.
-void enableTimer(QTimer* timer, bool on) {
-    if (!on)
-        timer->stop();
-    else if (!timer->isActive())
-        timer->start();
-}
-
-// Whether the flash timer has a key to flash: in split operation and while the unit
-// scans. Otherwise its ticks would do nothing, and it is left at rest.
-bool keyFlashes(const Transceiver& trx) {
-    return trx.CurState.RXMode != trx.CurState.TXMode || trx.KeyState == ksScanning;
-}
-
 }  // namespace
 
 void TTRP::SetKeyLit(TJButton* key, const QPixmap& on, const QPixmap& off, bool lit) {
@@ -90,9 +76,7 @@ void TTRP::ShowStateBeforeFilter() {
     if (s.RXMode != s.TXMode) {
         if (TJButton* k = ModeKey(s.RXMode)) FlashButtonTX = k;
         if (TJButton* k = ModeKey(s.TXMode)) FlashButton = k;
-        enableTimer(FLASH, true);
     } else {
-        enableTimer(FLASH, false);
         if (TJButton* k = s.Transmitting ? FlashButtonTX : FlashButton) SetLit(k, true);
         FlashButton = nullptr;
         FlashButtonTX = nullptr;
@@ -122,15 +106,14 @@ void TTRP::ShowStateAfterFilter() {
         SetLit(BMED, t.PowerLevel == powerMedium);
         SetLit(BFULL, t.PowerLevel == powerFull);
     }
-    // TX ON/OFF and TRANSMIT; the clock shows in the TX display while TX is off.
+    // TX ON/OFF and TRANSMIT; the clock shows in the TX display while TX is off (its
+    // timer runs by the panel's rule).
     if (t.TXOn) {
-        enableTimer(Clock, false);
         BTXONOFF->SetCaption(QStringLiteral("TX\nON/OFF (ON)"));
         BTXONOFF->SetColor(layout::FromBgr(0x00FF00));
         BTRANS->setEnabled(true);
         BTRANS->SetCaption(t.Transmitting ? QStringLiteral("RECEIVE") : QStringLiteral("TRANSMIT"));
     } else {
-        enableTimer(Clock, true);
         BTRANS->setEnabled(false);
         BTXONOFF->SetCaption(QStringLiteral("TX\nON/OFF (OFF)"));
         BTXONOFF->SetColor(layout::FromBgr(0x7E7EFF));
@@ -280,12 +263,7 @@ void TTRP::EnableAllControls() {
     BTRANS->setEnabled(trx_.CurState.TXOn);
     for (QAction* item : menuBar()->findChildren<QAction*>()) item->setEnabled(true);
     for (QAction* item : menuItems_) item->setEnabled(true);
-    if (keyFlashes(trx_)) enableTimer(FLASH, true);
     BMINUS->hide();
-    if (config_.radio.MStatus) {
-        enableTimer(SM, true);
-        ops_.Status().SetTimerEnabled(true);
-    }
 }
 
 void TTRP::DisableAllControls() {
@@ -298,7 +276,6 @@ void TTRP::DisableAllControls() {
     for (const char* name : {"MLSTATE", "MSSTATE", "MSCHANN", "MOTFUN", "MStatus", "MTRANS", "MChannels"})
         MenuItem(QString::fromLatin1(name))->setEnabled(false);
     BONOFF->setEnabled(true);
-    FLASH->stop();
     for (TDigitText* d : RXDigits) d->setEnabled(true);
     for (TDigitText* d : TXDigits) d->setEnabled(true);
     PutRXString(QStringLiteral("       "));
@@ -324,20 +301,15 @@ void TTRP::MENALLClick() {
 
 void TTRP::FLASHTimer() {
     const TRadioState& s = trx_.CurState;
-    if (!keyFlashes(trx_)) {
-        FLASH->stop();  // the refresh of split modes or a scan's start runs it again
-        return;
-    }
+    // Split operation or the unit's scan ended: the rule stops the flash.
+    if (!ops_.UpdateTimers().FLASH) return;
     FlashToggle = !FlashToggle;
     if (TJButton* key = s.Transmitting ? FlashButtonTX : FlashButton) SetLit(key, FlashToggle);
     RunGUI();
 }
 
 void TTRP::SetFlashEnabled(bool on) {
-    if (on && keyFlashes(trx_))
-        FLASH->start();
-    else if (!on)
-        FLASH->stop();
+    ops_.SetFlashEnabled(on);
 }
 
 void TTRP::LightLamp(Lamp lamp) {

@@ -62,11 +62,14 @@ void TTRP::SetMStatusChecked(bool checked) {
     MenuItem(QStringLiteral("MStatus"))->setChecked(checked);
 }
 
-void TTRP::SetMeterTimerEnabled(bool on) {
-    if (!on)
-        SM->stop();
-    else if (!SM->isActive())
-        SM->start();
+void TTRP::RunWindowTimers(const RunningTimers& timers) {
+    // A running timer keeps its phase.
+    for (const auto& [timer, run] : {std::pair{SM, timers.SM}, {Clock, timers.Clock}, {FLASH, timers.FLASH}}) {
+        if (!run)
+            timer->stop();
+        else if (!timer->isActive())
+            timer->start();
+    }
 }
 
 void TTRP::SetKeyBevelLowered(PanelKey key, bool lowered) {

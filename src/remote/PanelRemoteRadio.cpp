@@ -86,11 +86,10 @@ void PanelRemoteRadio::BTUNEClick() {
     panel_.Keys().Click(PanelKey::BTUNE);
 }
 void PanelRemoteRadio::EnableTXTimer(bool on) {
-    // TRANSMIT's own repeat, which also ends when the radio is let go.
-    if (on)
-        panel_.Keys().TX.start();
-    else
-        panel_.Keys().StopTransmitRepeat();
+    // TRANSMIT's own repeat, which runs by the panel's rule (and ends when the radio is
+    // let go).
+    panel_.Keys().TransmitKeyed = on;
+    panel_.UpdateTimers();
 }
 
 bool PanelRemoteRadio::TuneOnRemoteFreq() const {

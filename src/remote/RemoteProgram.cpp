@@ -14,9 +14,9 @@ RemoteProgram::RemoteProgram(FrontPanel& panel)
     // brings the lamp and the requests of remote commands up to date.
     QObject::connect(&Server, &RemoteTcpServer::RemoteClientsChanged, [this](int count) {
         panel_.RemoteClients = count;
-        panel_.Power().WakeHousekeeping();
+        panel_.UpdateTimers();
     });
-    QObject::connect(&Server, &RemoteTcpServer::PanelWorkLeft, [this] { panel_.Power().WakeHousekeeping(); });
+    QObject::connect(&Server, &RemoteTcpServer::PanelWorkLeft, [this] { panel_.UpdateTimers(); });
 }
 
 RemoteProgram::~RemoteProgram() {

@@ -73,8 +73,9 @@ class RemoteRadio {
     virtual void BVNARClick() = 0;
     // TX TUNE: the tune command and the unit's answer (up to 15 s, events processed).
     virtual void BTUNEClick() = 0;
-    // TRANSMIT's 2 s repeat timer (TX), which re-sends the transmit command while
-    // Transmitting is set: on or off. Sends nothing itself.
+    // TRANSMIT's 2 s repeat (TX), which re-sends the transmit command while
+    // Transmitting is set: asked for (on: the client keyed the transmitter) or not.
+    // Sends nothing itself.
     virtual void EnableTXTimer(bool on) = 0;
 
     // ---- Options and the log

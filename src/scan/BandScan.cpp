@@ -169,26 +169,25 @@ void BandScan::takeOverStatus() {
     // still the user's; this scan's own take-over must not replace them.
     if (!statusPending_) {
         SavedStatusReading = radio_.StatusReading();
-        SavedStatusTimer = radio_.StatusTimerEnabled();
         statusPending_ = true;
     }
     // Ticked, so that every send leaves StatusOn set for the loop's own exchanges; the
-    // timer off, so that the loop polls by itself; StatusOn now, so that the first point
-    // is measured as well.
+    // timer at rest, so that the loop polls by itself; StatusOn now, so that the first
+    // point is measured as well.
+    radio_.SetScanPollsItself(true);
     radio_.SetStatusReading(true);
-    radio_.SetStatusTimerEnabled(false);
     radio_.SetStatusOn(true);
 }
 
 void BandScan::giveBackStatus() {
     if (!statusPending_) return;
     statusPending_ = false;
-    // With the radio off (powered off during or after the scan) the timer stays off:
-    // the next power-on starts it from the tick.
+    // With the radio off (powered off during or after the scan) nothing is polled: the
+    // next power-on runs the timers by the tick.
     const bool on = radio_.RadioOn();
-    radio_.SetStatusTimerEnabled(SavedStatusTimer && on);
     radio_.SetStatusReading(SavedStatusReading);
     radio_.SetStatusOn(SavedStatusReading && on);
+    radio_.SetScanPollsItself(false);
 }
 
 // ---- The scan loop

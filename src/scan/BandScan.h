@@ -75,8 +75,9 @@ class BandScan : public QObject {
     void BLOADCSVClick();
     // Close window: hides the window, stops a running scan first, then (once no other
     // exchange holds the link) sends the panel's state to the radio and gives the status
-    // settings back that a scan took over. With the radio off nothing is sent, and the
-    // status timer is not started again.
+    // settings back that a scan took over; the panel then shows status reading as
+    // the user had it (its meters shown and following the unit, its events reported).
+    // With the radio off nothing is sent and nothing polled.
     void BCLOSEWClick();
     // The window manager's close: hides the window and stops a running scan; nothing is
     // sent and nothing given back.
@@ -131,5 +132,4 @@ class BandScan : public QObject {
     bool restoring_ = false;  // a close is sending the panel's state
     bool statusPending_ = false;
     bool SavedStatusReading = false;
-    bool SavedStatusTimer = false;
 };

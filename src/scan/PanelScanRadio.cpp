@@ -38,12 +38,12 @@ void PanelScanRadio::SetStatusReading(bool ticked) {
     panel_.Status().SetMStatusTicked(ticked);
 }
 
-bool PanelScanRadio::StatusTimerEnabled() const {
-    return panel_.Status().TStatus.isActive();
-}
-
-void PanelScanRadio::SetStatusTimerEnabled(bool enabled) {
-    panel_.Status().SetTimerEnabled(enabled);
+void PanelScanRadio::SetScanPollsItself(bool polls) {
+    panel_.ScanPollsItself = polls;
+    // Given back: the restore at Close showed the status display as it was during the
+    // scan (a time-out there unticks status reading); now it is the user's again.
+    if (!polls && RadioOn()) panel_.ShowStatusDisplay(panel_.Config().radio.MStatus);
+    panel_.UpdateTimers();
 }
 
 void PanelScanRadio::SetStatusOn(bool on) {

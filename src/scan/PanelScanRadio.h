@@ -17,8 +17,7 @@ class PanelScanRadio : public ScanRadio {
     int SMeterLevel() const override;
     bool StatusReading() const override;
     void SetStatusReading(bool ticked) override;
-    bool StatusTimerEnabled() const override;
-    void SetStatusTimerEnabled(bool enabled) override;
+    void SetScanPollsItself(bool polls) override;
     void SetStatusOn(bool on) override;
     void RestoreState() override;
     bool CmdBusy() const override;

@@ -34,12 +34,14 @@ class ScanRadio {
 
     // The status settings the scan takes over and gives back: the tick of "Status
     // reading" (set without running its handler; the link reads it after every send),
-    // the status timer, and StatusOn (a status exchange may run now).
+    // and StatusOn (a status exchange may run now).
     virtual bool StatusReading() const = 0;
     virtual void SetStatusReading(bool ticked) = 0;
-    virtual bool StatusTimerEnabled() const = 0;
-    virtual void SetStatusTimerEnabled(bool enabled) = 0;
     virtual void SetStatusOn(bool on) = 0;
+    // The scan measures with its own exchanges (true: the status timer rests), or has
+    // given the status back (false): the panel then shows status reading as it is now
+    // (the meters and their timers, or neither), as after its own menu item.
+    virtual void SetScanPollsItself(bool polls) = 0;
 
     // Sends the panel's state (CurState) to the radio. The caller does not hold CmdBusy
     // and calls it only with CmdBusy clear. May process events.

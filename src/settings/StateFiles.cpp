@@ -14,17 +14,24 @@ namespace {
 
 constexpr qsizetype StateFileSize = RadioStateSize;
 
-QByteArray stateBytes(const TRadioState& state) {
+// A file never records a transmission: what keys the unit is the TRANSMIT key of a
+// running session, not a state brought back later (a restore never keys it).
+QByteArray stateBytes(TRadioState state) {
+    state.Transmitting = false;
     const RadioStateImage image = encodeRadioState(state);
     return QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
 }
 
-// state with its leading bytes replaced by bytes (at most 64 of them).
+// state with its leading bytes replaced by bytes (at most 64 of them). Whether the
+// unit transmits is not the file's to say (an older program saved the flag set): it
+// stays what it is in state.
 TRadioState withLeadingBytes(const TRadioState& state, const QByteArray& bytes) {
     RadioStateImage image = encodeRadioState(state);
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), image.size());
     std::copy_n(reinterpret_cast<const uint8_t*>(bytes.constData()), count, image.begin());
-    return decodeRadioState(image);
+    TRadioState loaded = decodeRadioState(image);
+    loaded.Transmitting = state.Transmitting;
+    return loaded;
 }
 
 QString fileNameOf(const QString& path) {
@@ -93,6 +100,8 @@ void StateFiles::LoadLastState() {
             radio_.SetDefaultState();
         }
     }
+    // A power-on starts receiving: nothing has keyed the transmitter yet.
+    cur.Transmitting = false;
     radio_.PrevState = cur;
     host_.SetLastAGC(cur.AGC);
     radio_.Step10Display = cur.TuneStep == 10;

@@ -18,11 +18,13 @@ class PanelView {
     // Shows the RX / TX frequency of CurState; showNow processes pending events after.
     virtual void DispRXf(bool showNow) = 0;
     virtual void DispTXf(bool showNow) = 0;
-    // Status reading on or off: the status-poll timer and the two meter boxes.
+    // Status reading on or off: the two meter boxes shown or hidden (and the panel's
+    // timers set to match).
     virtual void ShowStatusDisplay(bool on) = 0;
 
-    // The split-flash timer FLASH on (running while a key flashes: split modes or the
-    // unit's scan) or off.
+    // The flashing key held still (false: a state readout is reading, and the flash
+    // must not process events meanwhile) or free to flash again (true). Whether it
+    // flashes at all is the panel's rule (split modes or the unit's scan).
     virtual void SetFlashEnabled(bool on) = 0;
     // The lamps the state readout lights (brush LedLitColor); it never dims them.
     enum class Lamp { SPLOW, SCUR };

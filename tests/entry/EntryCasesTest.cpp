@@ -119,8 +119,13 @@ TEST_F(EntryTest, AutomaticSelfTestFromANumber) {
         stateInTest = trx().KeyState;
         return false;
     };
+    // With status reading ticked, the poll and the meters rest from the number's entry on.
+    program->config.radio.MStatus = true;
+    ASSERT_TRUE(ops().UpdateTimers().TStatus);
     pressAll(QStringLiteral("menu:MTESTFMAUTO 1 2"));
-    EXPECT_TRUE(display.calls.contains(QStringLiteral("StopMeterTimers")));
+    EXPECT_FALSE(ops().Status().TStatus.isActive());
+    EXPECT_FALSE(display.windowTimers.SM);
+    program->config.radio.MStatus = false;
     EXPECT_TRUE(logHas({QStringLiteral("Enter start test number.")}));
     press(QStringLiteral("ENTER"));
     EXPECT_EQ(received(8), printable("202\r12\rC"));

@@ -149,10 +149,11 @@ TEST_F(AutoRepeatTest, StatusPollNeverEntersAHeldKeysCommands) {
     tuneTo(7050000, 7000000, 1000, Immediate);
     sim.setDefaultAnswer(cusim::Answer::LateAck(5ms));
     link().StatusOn = true;
-    ops().Status().SetTimerEnabled(true);
     ops().Status().TStatus.setInterval(20);  // many chances to come at the wrong moment
+    ASSERT_TRUE(ops().UpdateTimers().TStatus) << "status reading runs the poll";
     hold(PanelKey::BTUNEUP, 1300ms);
-    ops().Status().SetTimerEnabled(false);
+    program->config.radio.MStatus = false;
+    ops().UpdateTimers();
     sim.setDefaultAnswer(cusim::Answer::Ack());
     settle();
 

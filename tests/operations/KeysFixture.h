@@ -29,7 +29,7 @@ class KeysTest : public OperationsTest {
     }
     // Back to the kept start state with setup applied; record, log and calls emptied.
     void startFrom(const Setup& setup) {
-        ops().Keys().TX.stop();
+        ops().Keys().TransmitKeyed = false;
         ops().Keys().StopCommandRepeat();
         trx().CurState = baseline_;
         trx().KeyState = ksNormal;

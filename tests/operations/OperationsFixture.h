@@ -96,9 +96,14 @@ class RecordingDisplay : public PanelDisplay {
     void SetMStatusChecked(bool checked) override {
         calls << QStringLiteral("SetMStatusChecked(%1)").arg(checked);
     }
-    void SetMeterTimerEnabled(bool on) override {
-        calls << QStringLiteral("SetMeterTimerEnabled(%1)").arg(on);
+    // The window's timers as the panel's rule last set them (the whole answer of the
+    // rule, also for the timers that are not the window's, goes to onTimers).
+    void RunWindowTimers(const RunningTimers& timers) override {
+        windowTimers = timers;
+        if (onTimers) onTimers(timers);
     }
+    RunningTimers windowTimers;
+    std::function<void(const RunningTimers&)> onTimers;
     void SetKeyBevelLowered(PanelKey key, bool lowered) override {
         calls << QStringLiteral("SetKeyBevelLowered(%1,%2)")
                      .arg(QString::fromLatin1(PanelKeyName(key).data(), qsizetype(PanelKeyName(key).size())))
@@ -113,20 +118,17 @@ class RecordingDisplay : public PanelDisplay {
     QString caption(PanelKey key) const { return captions[static_cast<std::size_t>(key)]; }
 
     // The entry machine's looks: the texts the two displays were last given (DispRXf
-    // and DispTXf show "<RX>" / "<TX>", the radio state's own text), the +/- key, the
-    // clock, and which keys count as enabled for the PC keyboard (all, unless a test
+    // and DispTXf show "<RX>" / "<TX>", the radio state's own text), the +/- key, and
+    // which keys count as enabled for the PC keyboard (all, unless a test
     // says otherwise).
     QString rxText;
     QString txText;
     bool minusShown = false;
-    bool clockRunning = true;
     std::set<PanelKey> disabledKeys;
     void PutRXString(const QString& text) override { rxText = text; }
     void PutTXString(const QString& text) override { txText = text; }
     void ClearRX10Hz() override { calls << QStringLiteral("ClearRX10Hz"); }
     void ShowMinusKey(bool shown) override { minusShown = shown; }
-    void SetClockEnabled(bool on) override { clockRunning = on; }
-    void StopMeterTimers() override { calls << QStringLiteral("StopMeterTimers"); }
     void DisableAllButtons() override { calls << QStringLiteral("DisableAllButtons"); }
     void FlashKey(PanelKey key) override {
         calls << QStringLiteral("FlashKey(%1)").arg(QLatin1String(PanelKeyName(key).data()));

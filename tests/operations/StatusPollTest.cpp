@@ -26,7 +26,7 @@ class StatusPollTest : public TuningTest {
         ASSERT_TRUE(link().StatusOn) << "the power-on's refresh lets the poll run";
         ASSERT_TRUE(ops().Status().TStatus.isActive()) << "and starts its timer";
         // The tests run the exchanges themselves.
-        ops().Status().SetTimerEnabled(false);
+        ops().Status().TStatus.stop();
     }
     QString configFile() const {
         QFile f(program->configFile.ConfigPath());
@@ -256,7 +256,7 @@ TEST_F(StatusPollTest, WritesNothingWhenTheLinkIsNotFree) {
 }
 
 TEST_F(StatusPollTest, TimerPollsTwiceASecond) {
-    ops().Status().SetTimerEnabled(true);
+    ASSERT_TRUE(ops().UpdateTimers().TStatus);
     runFor(1100ms);
     const std::string sent = received();
     EXPECT_GE(std::count(sent.begin(), sent.end(), '*'), 2);
@@ -271,7 +271,7 @@ TEST_F(StatusPollTest, MenuItem) {
     ops().Status().MStatusClick();
     EXPECT_FALSE(ops().Status().TStatus.isActive());
     EXPECT_FALSE(link().StatusOn);
-    EXPECT_TRUE(display.calls.contains(QStringLiteral("SetMeterTimerEnabled(0)")));
+    EXPECT_FALSE(display.windowTimers.SM);
     EXPECT_TRUE(configFile().contains(QLatin1String("<StatusReading>FALSE</StatusReading>")));
 
     display.calls.clear();
@@ -279,10 +279,9 @@ TEST_F(StatusPollTest, MenuItem) {
     ops().Status().MStatusClick();
     EXPECT_TRUE(ops().Status().TStatus.isActive());
     EXPECT_TRUE(link().StatusOn);
-    EXPECT_TRUE(display.calls.contains(QStringLiteral("SetMeterTimerEnabled(1)")));
+    EXPECT_TRUE(display.windowTimers.SM);
     EXPECT_TRUE(display.calls.contains(QStringLiteral("ShowStateBeforeFilter"))) << "the panel is refreshed";
     EXPECT_TRUE(configFile().contains(QLatin1String("<StatusReading>TRUE</StatusReading>")));
-    ops().Status().SetTimerEnabled(false);
 
     display.calls.clear();
     config.radio.MStatus = false;

@@ -29,7 +29,7 @@ class TuningTest : public OperationsTest {
         s.ProgStepOn = false;
         trx().Step10Display = step == 10;
         program->config.radio.Transceiver = follow;
-        ops().Follow().UpdateTimer();  // as the item's click does: the deferred update runs
+        ops().UpdateTimers();  // as the item's click does: the deferred update runs
         sim.update([&](cusim::UnitModel& m) {
             if (InRXRange(rx)) m.rxFreqHz = rx;
             if (InTXRange(tx)) m.txFreqHz = tx;

@@ -134,7 +134,9 @@ class PanelTest : public ::testing::Test {
     void PowerOnWithoutPort() {
         w->trx().KeyState = ksNormal;
         w->trx().SetDefaultState();
+        w->Power().SetRadioUp(true);
         w->EnableAllControls();
+        w->Ops().UpdateTimers();
     }
 
     TJButton* key(const char* name) const { return w->findChild<TJButton*>(QString::fromLatin1(name)); }

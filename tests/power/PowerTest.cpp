@@ -176,7 +176,7 @@ TEST_F(Power, FirstPowerOnRestoresTheDefaultState) {
     EXPECT_EQ(w->BONOFF->Caption(), QStringLiteral("SUPPLY\nON/OFF (ON)"));
     EXPECT_EQ(w->BONOFF->Color(), layout::FromBgr(0x00FF00));
     EXPECT_TRUE(w->MSG->isEnabled());
-    EXPECT_TRUE(w->Power().FLSP_RCMD.isActive());
+    EXPECT_TRUE(w->Power().RadioUp()) << "the panel's timers run by their rule from here";
     EXPECT_TRUE(w->MenuItem(QStringLiteral("MCU920"))->isEnabled());
     EXPECT_TRUE(w->MenuItem(QStringLiteral("MOTFUN"))->isEnabled());
     EXPECT_TRUE(w->Files().LastStateLoaded);

@@ -116,7 +116,6 @@ TEST_F(RemoteProgramTest, StrengthFollowsTheStatusPoll) {
     program->config.radio.MStatus = true;
     sim.update([](cusim::UnitModel& m) { m.signalLevel = 9; });
     powerOn();
-    ops().Status().SetTimerEnabled(true);
     ASSERT_TRUE(PumpUntil([&] { return ops().SMeterLevel == 9; }, 5s)) << ops().SMeterLevel;
     TestClient client(port());
     client.Send("l STRENGTH\n");

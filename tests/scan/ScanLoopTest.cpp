@@ -75,7 +75,6 @@ class SetupRTXTest : public ScanTest, public ::testing::WithParamInterface<Setup
 
 TEST_P(SetupRTXTest, SendsStepModeBandwidthSpeakerAndStartThenTakesStatusOver) {
     const SetupCase c = GetParam();
-    ops().Status().SetTimerEnabled(true);
     setRange(7000000, 7100000, c.step);
     scan->CBMODEChange(c.mode);
     scan->SetBandwidth(c.bandwidth);
@@ -87,7 +86,8 @@ TEST_P(SetupRTXTest, SendsStepModeBandwidthSpeakerAndStartThenTakesStatusOver) {
     const bool programmable = c.step != 10 && c.step != 100 && c.step != 1000;
     EXPECT_EQ(display.log.contains(QStringLiteral("Using programmable step feature, tuning speed reduced")),
               programmable);
-    // The scan polls by itself: ticked (so every send leaves StatusOn set), the timer off.
+    // The scan polls by itself: ticked (so every send leaves StatusOn set), the timer at
+    // rest all the same.
     EXPECT_TRUE(ticked());
     EXPECT_FALSE(timerOn());
     EXPECT_TRUE(link().StatusOn);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, AFailedSetupCommandSaysSoAndChangesNothing) {
-    ops().Status().SetTimerEnabled(true);
+    ops().Status().SetMStatusTicked(true);
     setRange(14000000, 14010000, 1000);
     // The mode letter "Z" (the fourth character) is refused five times.
     sim.scriptAnswer(4, Answer::Nak(), 5);
@@ -115,7 +115,7 @@ TEST_F(ScanTest, AFailedSetupCommandSaysSoAndChangesNothing) {
     EXPECT_EQ(scanDialogs.messages, QStringList{QStringLiteral("One or more commands failed.")});
     EXPECT_EQ(received(8), printable("w2\r" + std::string(5, 'Z')));
     EXPECT_TRUE(scan->Points().empty());
-    EXPECT_FALSE(ticked());
+    EXPECT_TRUE(ticked());
     EXPECT_TRUE(timerOn());
     EXPECT_FALSE(scan->StatusSettingsPending());
     EXPECT_EQ(scan->StartCaption(), StartScan);
@@ -273,13 +273,13 @@ TEST_F(ScanTest, StartWhileAScanRunsIsIgnored) {
 }
 
 TEST_F(ScanTest, ASecondScanBeforeCloseKeepsTheSettingsSavedByTheFirst) {
-    ops().Status().SetTimerEnabled(true);  // status reading off, but the timer running
+    // Status reading off; each scan ticks it while it runs.
     setRange(14000000, 14002000, 1000);
     scan->BSTARTScaNClick();
     scan->BSTARTScaNClick();
     scan->BCLOSEWClick();
     EXPECT_FALSE(ticked());
-    EXPECT_TRUE(timerOn());
+    EXPECT_FALSE(timerOn());
 }
 
 TEST_F(ScanTest, CloseWindowDuringAScanStopsTheLoopBeforeTheStateIsRestored) {
@@ -337,7 +337,6 @@ TEST_F(ScanTest, TheStepFieldTakesNoValueBeyondItsFiveDigits) {
 
 TEST_F(ScanTest, CloseWithoutAScanRestoresTheStateAndLeavesStatusAlone) {
     ops().Status().SetMStatusTicked(true);
-    ops().Status().SetTimerEnabled(true);
     scan->BCLOSEWClick();
     EXPECT_EQ(received(DefaultRestore.size()), printable(DefaultRestore));
     EXPECT_TRUE(ticked());
@@ -361,7 +360,6 @@ TEST_F(ScanTest, CloseWhileAnotherExchangeHoldsTheLinkWaitsForItWithoutBlocking)
 }
 
 TEST_F(ScanTest, CloseWithTheRadioOffSendsNothingAndLeavesTheTimerOff) {
-    ops().Status().SetTimerEnabled(true);
     setRange(14000000, 14002000, 1000);
     scan->BSTARTScaNClick();
     ops().Keys().Click(PanelKey::BONOFF);  // SUPPLY ON/OFF: the radio let go

@@ -8,6 +8,7 @@
 // cases; two cases run with the real ones.
 
 #include <QTimer>
+#include <optional>
 
 #include "CuCommands.h"
 #include "OperationsFixture.h"
@@ -164,12 +165,23 @@ TEST_P(AutoRun, ShowsTheResultsAndPowersOnAgainAfterTheDle) {
     powerOn();
     scriptAuto(c.stream);
     const int openings = sim.linkOpenings();
+    // Status reading ticked as the run starts: once it runs neither the poll nor the
+    // meters may (the unit's test program owns the line). Unticked again at that first
+    // look, so that no poll follows the run either.
+    program->config.radio.MStatus = true;
+    std::optional<bool> pollRested;
+    display.onTimers = [&](const RunningTimers& timers) {
+        if (pollRested || !ops().SelfTestRunning) return;
+        pollRested = !timers.TStatus && !timers.SM;
+        program->config.radio.MStatus = false;
+    };
     tests().MTESTAUTOClick();
     sim.waitForReceived(4 + static_cast<std::size_t>(c.acks), 1s);
     settle();
+    display.onTimers = nullptr;
 
     EXPECT_EQ(resultLines(), c.lines);
-    EXPECT_TRUE(display.calls.contains(QStringLiteral("StopMeterTimers")));
+    EXPECT_EQ(pollRested, std::optional<bool>(true)) << "looked at inside the run";
     const std::string wire = sim.received();
     ASSERT_TRUE(wire.starts_with("200\r")) << printable(wire);
     EXPECT_EQ(count(wire, DLE), 0u) << "the program itself never ends the link";
