@@ -51,7 +51,7 @@ void BandScan::SetStop(int32_t hz) {
 }
 
 bool BandScan::SetStep(int32_t hz) {
-    if (hz < 0 || hz > ScanStepFieldMax) return false;
+    if (!ScanStepValid(hz)) return false;
     setup_.Step = hz;
     return true;
 }
@@ -135,9 +135,10 @@ bool BandScan::SetupRTX() {
                 stopped = true;
                 break;
             }
-            int32_t c = setup_.Step / 100;
-            if (c == 0) c = 1;
-            setup_.Step = c * 100;
+            // Every step reaching here is valid (the field and a load take no other):
+            // at most the unit's largest programmable step.
+            const int32_t c = ScanProgStepUnits(setup_.Step);
+            setup_.Step = c * ScanProgStepUnitHz;
             emit SetupChanged();
             send(cu::cmdProgStep, decimal(c));
             send(cu::cmdRateProg);
@@ -337,7 +338,7 @@ void BandScan::BLOADCSVClick() {
     points_.clear();
     if (read.Start) setup_.Start = *read.Start;
     if (read.Stop) setup_.Stop = *read.Stop;
-    if (read.Step) setup_.Step = *read.Step;
+    if (read.Step) SetStep(*read.Step);
     if (read.Mode) {
         // An index outside the list leaves its selection as it is.
         if (*read.Mode >= -1 && *read.Mode < ScanModeCount) setup_.Mode = *read.Mode;

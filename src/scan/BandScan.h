@@ -43,8 +43,8 @@ class BandScan : public QObject {
     const ScanSetup& Setup() const { return setup_; }
     void SetStart(int32_t hz);
     void SetStop(int32_t hz);
-    // The step field takes no negative value and none above ScanStepFieldMax: refused
-    // (false), the step stays.
+    // The step field: a step that is not ScanStepValid is refused (false), the step
+    // stays.
     bool SetStep(int32_t hz);
     // The mode list's choice (CBMODEChange): the bandwidth list is enabled for AM and CW
     // and disabled for USB, LSB or no selection. An index outside the list is ignored.

@@ -31,7 +31,7 @@ TFSCAN::TFSCAN(BandScan& scan, QWidget* parent) : QWidget(parent, Qt::Window), s
 
     IEFSTART = new TJLabeledIntegerEdit(QStringLiteral("Start frequency"), 8, true, this);
     IEFSTOP = new TJLabeledIntegerEdit(QStringLiteral("Stop frequency"), 8, true, this);
-    IEFSTEP = new TJLabeledIntegerEdit(QStringLiteral("Frequency step"), 5, false, this);
+    IEFSTEP = new TJLabeledIntegerEdit(QStringLiteral("Frequency step"), ScanStepDigits, false, this);
     int column = 0;
     for (auto [edit, name] : {std::pair{IEFSTART, "IEFSTART"}, {IEFSTOP, "IEFSTOP"}, {IEFSTEP, "IEFSTEP"}}) {
         edit->setObjectName(QString::fromLatin1(name));

@@ -120,9 +120,10 @@ bool readSetupFields(const QString& line, ScanFileRead& read) {
             read.Error = notWholeMessage(field(n));
             return false;
         }
-        if (n == 3 && (*value < 0 || *value > ScanStepFileMax)) {
-            // A negative step would never reach the stop frequency; a larger one than
-            // the unit has would be sent as a programmable step it does not take.
+        if (n == 3 && !ScanStepValid(*value)) {
+            // The step field's rule: a negative step would never reach the stop
+            // frequency, a larger one than the field holds would be sent as a
+            // programmable step the unit does not take.
             //% "\"%1\" is not a valid frequency step."
             read.Error = qtTrId("uscan.badstep").arg(field(n));
             return false;

@@ -41,10 +41,10 @@ struct ScanFileRead {
     };
     Status status = CantOpen;
     // The set-up fields taken from the first line, each as a whole number: start, stop
-    // and step up to the first field that is not one (a step below 0 or above
-    // ScanStepFileMax is not taken, with its message); the list indices as they stand in
-    // the file (the caller applies those that fit its lists). Speaker is empty when its field is not a whole
-    // number; that does not end the reading.
+    // and step up to the first field that is not one (a step that is not ScanStepValid
+    // is not taken, with its message); the list indices as they stand in the file (the
+    // caller applies those that fit its lists). Speaker is empty when its field is not a
+    // whole number; that does not end the reading.
     std::optional<int32_t> Start, Stop, Step;
     std::optional<int> Mode, Bandwidth, Speaker;
     // The points read, in file order, up to a point line that is not two numbers.

@@ -15,16 +15,38 @@ inline constexpr int ScanSpeakerCount = 2;
 inline constexpr int32_t ScanFreqMin = 10000;
 inline constexpr int32_t ScanFreqLowered = 100000;  // what a frequency below ScanFreqMin becomes
 inline constexpr int32_t ScanFreqMax = 29999900;
-// The unit takes a programmable step of 1 to 999 times 100 Hz. A step field holds five
-// digits (every step up to 99 999 Hz gives at most 999); a file's step is taken up to
-// the largest step the unit has.
-inline constexpr int32_t ScanStepFieldMax = 99999;
-inline constexpr int32_t ScanStepFileMax = 99900;
+// The step of a scan, in Hz: one rule for the step field, a scan file's step and Start.
+// The field takes up to ScanStepDigits digits and no sign, which is every step that is
+// valid; a file's step loads when it is valid. Start sends 10, 100 and 1000 Hz as the
+// unit's own rates and any other step as a programmable step of ScanProgStepUnits
+// (the unit takes 1 to ScanProgStepUnitsMax units of 100 Hz).
+inline constexpr int ScanStepDigits = 5;
+inline constexpr int32_t ScanStepMax = [] {
+    int32_t max = 1;
+    for (int d = 0; d < ScanStepDigits; ++d) max *= 10;
+    return max - 1;
+}();
+inline constexpr int32_t ScanProgStepUnitHz = 100;
+inline constexpr int32_t ScanProgStepUnitsMax = 999;
+
+constexpr bool ScanStepValid(int64_t hz) {
+    return hz >= 0 && hz <= ScanStepMax;
+}
+
+// The programmable step Start sends for a valid step: whole units of 100 Hz rounded
+// down, and 1 for a step below one unit (0 included).
+constexpr int32_t ScanProgStepUnits(int32_t hz) {
+    const int32_t units = hz / ScanProgStepUnitHz;
+    return units == 0 ? 1 : units;
+}
+// No valid step gives a programmable step the unit does not take.
+static_assert(ScanProgStepUnits(ScanStepMax) <= ScanProgStepUnitsMax);
+static_assert(ScanProgStepUnits(0) >= 1);
 
 struct ScanSetup {
     int32_t Start = 10000;         // Hz (IEFSTART)
     int32_t Stop = 29999900;       // Hz (IEFSTOP)
-    int32_t Step = 10000;          // Hz (IEFSTEP), 0 .. ScanStepFieldMax
+    int32_t Step = 10000;          // Hz (IEFSTEP), ScanStepValid
     int Mode = scanModeAM;         // CBMODE
     int Bandwidth = scanWide;      // CBBANDW
     int Speaker = scanSpeakerOff;  // CBSPKR

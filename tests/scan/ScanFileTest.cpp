@@ -172,11 +172,23 @@ const LoadCase LoadCases[] = {
          EXPECT_EQ(s.Start, 7000000);  // taken before the bad field
          EXPECT_EQ(s.Step, Before.Step);
      }},
-    {"StepJustAboveTheUnitsRange", "\"SETUP\";\"7000000:7002000:99901:0:0:0:\"\n",
-     QStringLiteral("\"99901\" is not a valid frequency step."), false, 0,
+    {"StepJustAboveTheFieldsDigits", "\"SETUP\";\"7000000:7002000:100000:0:0:0:\"\n07.000000;05\n",
+     QStringLiteral("\"100000\" is not a valid frequency step."), false, 0,
      [](const ScanSetup& s) { EXPECT_EQ(s.Step, Before.Step); }},
+    {"StepJustBelowZero", "\"SETUP\";\"7000000:7002000:-1:0:0:0:\"\n07.000000;05\n",
+     QStringLiteral("\"-1\" is not a valid frequency step."), false, 0,
+     [](const ScanSetup& s) { EXPECT_EQ(s.Step, Before.Step); }},
+    // Every step the field takes loads as it stands; Start rounds it for the unit.
     {"StepAtTheUnitsLimit", "\"SETUP\";\"7000000:7002000:99900:0:0:0:\"\n07.000000;05\n", QString(), false, 1,
      [](const ScanSetup& s) { EXPECT_EQ(s.Step, 99900); }},
+    {"StepJustAboveTheUnitsLimit", "\"SETUP\";\"7000000:7002000:99901:0:0:0:\"\n07.000000;05\n", QString(),
+     false, 1, [](const ScanSetup& s) { EXPECT_EQ(s.Step, 99901); }},
+    {"StepBetweenTheUnitsLimitAndTheFields", "\"SETUP\";\"7000000:7002000:99950:0:0:0:\"\n07.000000;05\n",
+     QString(), false, 1, [](const ScanSetup& s) { EXPECT_EQ(s.Step, 99950); }},
+    {"LargestStepTheFieldTakes", "\"SETUP\";\"7000000:7002000:99999:0:0:0:\"\n07.000000;05\n", QString(),
+     false, 1, [](const ScanSetup& s) { EXPECT_EQ(s.Step, 99999); }},
+    {"StepZero", "\"SETUP\";\"7000000:7002000:0:0:0:0:\"\n07.000000;05\n", QString(), false, 1,
+     [](const ScanSetup& s) { EXPECT_EQ(s.Step, 0); }},
     {"LevelNotANumber",
      "\"SETUP\";\"7000000:7002000:1000:0:0:0:\"\n07.000000;05\n07.001000;zz\n07.002000;09\n",
      QStringLiteral("\"zz\" is not a valid number."), false, 1, [](const ScanSetup&) {}},
@@ -229,6 +241,54 @@ TEST_F(ScanFileTest, AStepTheUnitDoesNotTakeIsRefusedAndNeverSent) {
     EXPECT_EQ(sent.find("1500"), std::string::npos);
     // The file's stop, 7.200 MHz, was taken before its step: 7.000 to 7.175 MHz.
     EXPECT_EQ(scan->Points().size(), 8u);
+}
+
+// The step field and a file's step follow one rule: a file loads a step exactly when
+// the field takes it (what Start sends for each is the set-up's table).
+TEST_F(ScanFileTest, AFileLoadsExactlyTheStepsTheFieldTakes) {
+    const QString file = path(QStringLiteral("step.csv"));
+    for (const int32_t step : {-100000, -1, 0, 1, 99, 150, 99900, 99901, 99950, 99999, 100000, 150000}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(scan->SetStep(2500));
+        const bool fieldTakes = scan->SetStep(step);
+        ASSERT_TRUE(scan->SetStep(2500));
+        scanDialogs.messages.clear();
+        write(file, "\"SETUP\";\"7000000:7002000:" + QByteArray::number(step) + ":0:0:0:\"\n");
+        load(file);
+        EXPECT_EQ(scan->Setup().Step, fieldTakes ? step : 2500);
+        EXPECT_EQ(scanDialogs.messages.isEmpty(), fieldTakes);
+    }
+}
+
+// Saved before any scan, the step stands in the file as typed, and loads back with the
+// points.
+TEST_F(ScanFileTest, AStepSavedAsTypedLoadsBackWithThePointsAndStartSendsTheUnitsLargestStep) {
+    const QString earlier = path(QStringLiteral("earlier.csv"));
+    write(earlier, TwoPointFile);
+    load(earlier);
+    ASSERT_EQ(scan->Points().size(), 2u);
+    ASSERT_TRUE(scan->SetStep(99950));
+    const QString file = path(QStringLiteral("wide-step.csv"));
+    save(file);
+    EXPECT_EQ(contents(file), QByteArray(TwoPointFile).replace(":1000:", ":99950:"));
+
+    scan->BCLEARSCANClick();
+    ASSERT_TRUE(scan->SetStep(1000));
+    load(file);
+    EXPECT_TRUE(scanDialogs.messages.isEmpty()) << scanDialogs.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scan->Setup().Step, 99950);
+    EXPECT_EQ(scan->Points(), (std::vector<ScanPoint>{{7.0, 5}, {7.001, 13}}));
+
+    // Start: 999 x 100 Hz, the unit's largest step (never 1000), and the field shows it.
+    scan->SetStop(7200000);
+    sim.clearRecord();
+    scan->BSTARTScaNClick();
+    const std::string step = "{16\r242\r999\rw3\r";
+    EXPECT_EQ(sim.received().substr(0, step.size()), step);
+    EXPECT_EQ(scan->Setup().Step, 99900);
+    // 7.0000, 7.0999 and 7.1998 MHz after the two loaded points.
+    ASSERT_EQ(scan->Points().size(), 5u);
+    EXPECT_NEAR(scan->Points().back().MHz, 7.1998, 1e-9);
 }
 
 TEST_F(ScanFileTest, AFileThatCannotBeOpenedOrReadKeepsThePoints) {

@@ -103,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupCase{"Step25kLSBVeryNarrow", 25000, 3, 3, 1, "{16\r242\r250\rw3\rYEk:70000\r",
                                 25000},
                       SetupCase{"Step0NoSelections", 0, -1, -1, -1, "{16\r242\r1\rw3\r:70000\r", 100},
-                      SetupCase{"Step150", 150, 0, 0, 0, "{16\r242\r1\rw3\rZBl:70000\r", 100}),
+                      SetupCase{"Step150", 150, 0, 0, 0, "{16\r242\r1\rw3\rZBl:70000\r", 100},
+                      // Rounded down to whole 100 Hz: never above the unit's largest, 999.
+                      SetupCase{"Step99900", 99900, 0, 0, 0, "{16\r242\r999\rw3\rZBl:70000\r", 99900},
+                      SetupCase{"Step99950", 99950, 0, 0, 0, "{16\r242\r999\rw3\rZBl:70000\r", 99900},
+                      SetupCase{"Step99999", 99999, 0, 0, 0, "{16\r242\r999\rw3\rZBl:70000\r", 99900}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, AFailedSetupCommandSaysSoAndChangesNothing) {

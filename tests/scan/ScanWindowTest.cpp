@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QGraphicsTextItem>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
@@ -170,6 +172,50 @@ TEST_F(ScanWindow, ScansFromTheMenuWhileTheChartGrowsAndGivesTheStateBackAtClose
     item("MSCANW")->trigger();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->ScanPlot->ShownLinePoints(), 2 * 30 - 1);
+}
+
+// The operator's file: the step edit takes five digits, Save writes the step as typed
+// (before any scan), and Load brings it back with the points; Start then sends the
+// unit's largest programmable step.
+TEST_F(ScanWindow, AStepTypedBeforeAnyScanIsSavedAndLoadsBackWithThePoints) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString earlier = folder.filePath(QStringLiteral("earlier.csv"));
+    const QString saved = folder.filePath(QStringLiteral("saved.csv"));
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"SETUP\";\"7000000:7002000:1000:0:0:0:\"\n07.000000;05\n07.001000;13\n");
+    }
+    w->BONOFF->Click();
+    ASSERT_TRUE(w->trx().link().PortOpen());
+    item("MSCANW")->trigger();
+    scanDialogs.openAnswers.push_back(earlier);
+    window->BLOADCSV->Click();
+    ASSERT_EQ(window->ScanPlot->ShownLinePoints(), 3);
+
+    type(window->IEFSTEP, QStringLiteral("999999"));
+    EXPECT_EQ(window->IEFSTEP->Edit()->text(), QStringLiteral("99999"));  // five digits
+    type(window->IEFSTEP, QStringLiteral("99950"));
+    scanDialogs.saveAnswers.push_back(saved);
+    window->BSAVESCAN->Click();
+    window->BCLEARSCAN->Click();
+    type(window->IEFSTEP, QStringLiteral("1000"));
+    scanDialogs.openAnswers.push_back(saved);
+    window->BLOADCSV->Click();
+
+    EXPECT_TRUE(scanDialogs.messages.isEmpty()) << scanDialogs.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->IEFSTEP->Edit()->text(), QStringLiteral("99950"));
+    EXPECT_EQ(window->ScanPlot->ShownLinePoints(), 3);
+    ASSERT_EQ(scan->Points().size(), 2u);
+    EXPECT_EQ(scan->Points()[1].Level, 13);
+
+    sim.clearRecord();
+    window->BSTARTScaN->Click();
+    const std::string step = "{16\r242\r999\rw3\r";
+    EXPECT_EQ(sim.received().substr(0, step.size()), step);
+    EXPECT_EQ(window->IEFSTEP->Edit()->text(), QStringLiteral("99900"));
+    EXPECT_EQ(scan->Points().size(), 3u);  // 7.000 MHz; the next, 7.0999, is past the stop
 }
 
 TEST_F(ScanWindow, TheWindowManagersCloseOnlyHidesTheWindow) {
