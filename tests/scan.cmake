@@ -10,5 +10,5 @@ target_include_directories(scan_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/operatio
 ravolent_add_test(scan_window_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/scan/ScanWindowTest.cpp
   LIBS ravolent_scan_window cusim)
-target_include_directories(scan_window_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/panel ${CMAKE_CURRENT_LIST_DIR}/scan)
+target_include_directories(scan_window_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/panel ${CMAKE_CURRENT_LIST_DIR}/scan ${CMAKE_CURRENT_LIST_DIR}/remote)
 add_dependencies(scan_window_test ravolent_data)

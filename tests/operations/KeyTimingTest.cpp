@@ -3,6 +3,7 @@
 // clear. Timers and retries run in the events the test processes, as they would in the
 // window's event loop.
 
+#include "CuCommands.h"
 #include "KeysFixture.h"
 
 namespace {
@@ -175,16 +176,100 @@ TEST_F(KeysTest, ASwitchedOffTransmitterIsNeverKeyed) {
     EXPECT_FALSE(ops().Keys().TX.isActive()) << "no repeat started";
     EXPECT_TRUE(display.log.isEmpty());
 
-    // Transmitting when the antenna and transmitter are switched off.
+    // Transmitting when the antenna and transmitter are switched off: the transmission
+    // ends in the program's state too, so that TX ON/OFF (which never acts while
+    // transmitting) brings the transmitter and the antenna back.
     startFrom({});
     click(PanelKey::BTRANS);
     ASSERT_TRUE(trx().CurState.Transmitting);
-    ops().Service().MSWANTOFFClick();
-    ASSERT_FALSE(trx().CurState.TXOn);
+    ASSERT_TRUE(ops().Keys().TX.isActive());
     settle();
+    sim.clearRecord();
+    ops().Service().MSWANTOFFClick();
+    EXPECT_EQ(received(4), printable("249\r"));
+    ASSERT_FALSE(trx().CurState.TXOn);
+    EXPECT_EQ(trx().KeyState, ksAntOff);
+    EXPECT_FALSE(trx().CurState.Transmitting) << "the unit switched its transmitter off";
+    EXPECT_FALSE(ops().Keys().TX.isActive()) << "the repeat rests";
     sim.clearRecord();
     ops().Keys().TXTimer();
     EXPECT_EQ(count(sim.received(), '"'), 0) << received();
+    click(PanelKey::BTXONOFF);
+    EXPECT_TRUE(trx().CurState.TXOn) << "TX ON/OFF acts again";
+    EXPECT_EQ(trx().KeyState, ksNormal);
+    const std::string resumed = sim.received();
+    EXPECT_TRUE(resumed.starts_with("u")) << printable(resumed);
+    EXPECT_EQ(count(resumed, '"'), 0) << "switching on keys nothing";
+    EXPECT_FALSE(trx().CurState.Transmitting);
+}
+
+// About 3 s. Letting the radio go while it transmits unkeys it first ('#' before the
+// DLE of the key and of the close-down; Reconnect to CU sends no DLE), and no state
+// saved or loaded carries the transmission into the next power-on: it receives, and
+// TRANSMIT's first press keys the unit.
+TEST_F(KeysTest, LettingGoWhileTransmittingUnkeysFirstAndCarriesNothingOver) {
+    const std::string dle(cu::chDLE);
+    const QString lastState = program->files.LastStatePath();
+    struct Case {
+        const char* name;
+        std::function<void()> letGo;
+        std::string first;  // what the unit gets first
+        bool onAfter;       // the radio is on again afterwards (else: pressed on)
+        bool closes;        // the program ends: nothing after it
+    };
+    const Case cases[] = {
+        {"SUPPLY ON/OFF", [this] { click(PanelKey::BONOFF); }, "#" + dle, false, false},
+        {"Reconnect to CU", [this] { ops().Power().MRECCUClick(); }, "#", true, false},
+        {"File > Exit", [this] { ops().Power().CloseProgram(); }, "#" + dle, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        powerOnAndKeep();
+        startFrom({});
+        click(PanelKey::BTRANS);
+        ASSERT_TRUE(trx().CurState.Transmitting);
+        settle();
+        sim.clearRecord();
+        c.letGo();
+        EXPECT_EQ(received(c.first.size()).substr(0, printable(c.first).size()), printable(c.first));
+        if (c.onAfter) {
+            EXPECT_EQ(count(sim.received(), cu::chDLE[0]), 0) << "no DLE: the link is kept";
+        }
+        EXPECT_FALSE(trx().CurState.Transmitting);
+        EXPECT_FALSE(ops().Keys().TX.isActive());
+        const std::optional<TRadioState> saved = readState(lastState);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_FALSE(saved->Transmitting) << "LastState.dat says receiving";
+        if (c.closes) {
+            EXPECT_EQ(display.ends, 1);
+            continue;
+        }
+        if (!c.onAfter) {
+            click(PanelKey::BONOFF);
+            ASSERT_TRUE(link().PortOpen());
+        }
+        EXPECT_FALSE(trx().CurState.Transmitting) << "the power-on receives";
+        settle();
+        sim.clearRecord();
+        click(PanelKey::BTRANS);
+        EXPECT_TRUE(trx().CurState.Transmitting);
+        EXPECT_EQ(received(1).substr(0, 1), printable("\"")) << "the first press keys the unit";
+        click(PanelKey::BTRANS);
+        click(PanelKey::BONOFF);
+    }
+}
+
+// A last state saved by an older program with the transmission flag set: the power-on
+// loads it receiving.
+TEST_F(KeysTest, ALastStateSavedTransmittingLoadsReceiving) {
+    trx().SetDefaultState();
+    TRadioState s = trx().CurState;
+    s.Transmitting = true;
+    writeState(program->files.LastStatePath(), s);
+    click(PanelKey::BONOFF);
+    ASSERT_TRUE(link().PortOpen());
+    EXPECT_FALSE(trx().CurState.Transmitting);
+    EXPECT_FALSE(ops().Keys().TX.isActive());
 }
 
 // ---- The command repeat

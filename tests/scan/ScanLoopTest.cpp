@@ -234,6 +234,44 @@ TEST_F(ScanTest, AStatusTimeOutSwitchesReadingOffAndTheScanGoesOnWithTheLastLeve
     EXPECT_EQ(received(), printable("w2\rZBl:140000\r" + repeat(pointBytes(), 2) + "*>>"));
 }
 
+// Status reading was on before the scan, and an exchange of the scan timed out (which
+// unticks it): Close gives it back whole. Ticked, polled, the meters running and shown
+// again, as before the scan.
+TEST_F(ScanTest, CloseAfterAStatusTimeOutGivesStatusReadingBackWithItsMeters) {
+    ops().Status().SetMStatusTicked(true);
+    ASSERT_TRUE(timerOn());
+    ASSERT_TRUE(display.windowTimers.SM);
+    setRange(14000000, 14004000, 1000);
+    display.onRunGUI = [&] {
+        if (scan->Points().size() == 2) sim.update([](cusim::UnitModel& m) { m.statusAnswers = false; });
+    };
+    scan->BSTARTScaNClick();
+    display.onRunGUI = nullptr;
+    ASSERT_EQ(display.log.count(QStringLiteral("No reply, status reading disabled.")), 1);
+    ASSERT_FALSE(ticked());
+    sim.update([](cusim::UnitModel& m) { m.statusAnswers = true; });
+
+    display.calls.clear();
+    scan->BCLOSEWClick();
+    EXPECT_TRUE(ticked());
+    EXPECT_TRUE(link().StatusOn);
+    EXPECT_TRUE(timerOn());
+    EXPECT_TRUE(display.windowTimers.SM) << "the meters follow the unit again";
+    const QStringList shown = display.calls.filter(QStringLiteral("ShowStatusDisplay"));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("ShowStatusDisplay(1)")) << "the meter boxes shown";
+    // And the poll runs: its exchanges go out again.
+    sim.clearRecord();
+    const auto polled = [&] { return exchanges() >= 2; };
+    QElapsedTimer waited;
+    waited.start();
+    while (!polled() && waited.elapsed() < 3000) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(polled()) << received();
+}
+
 TEST_F(ScanTest, APowerChangeDuringTheScanEndsItSilently) {
     setRange(14000000, 14010000, 1000);
     bool powerCycled = false;

@@ -29,6 +29,7 @@
 
 #include "BandScanWiring.h"
 #include "CuSimulator.h"
+#include "Pump.h"
 #include "PanelFixture.h"
 #include "ScanTestSupport.h"
 
@@ -172,6 +173,44 @@ TEST_F(ScanWindow, ScansFromTheMenuWhileTheChartGrowsAndGivesTheStateBackAtClose
     item("MSCANW")->trigger();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->ScanPlot->ShownLinePoints(), 2 * 30 - 1);
+}
+
+// Status reading on, and one status exchange of the scan timed out (which unticks it
+// while the scan runs): after Close the meters are shown and follow the unit, and its
+// status events are reported, as before the scan.
+TEST_F(ScanWindow, MetersAndStatusEventsComeBackAfterAScanWhoseStatusTimedOut) {
+    sim.update([](cusim::UnitModel& m) { m.signalLevel = 9; });
+    w->BONOFF->Click();
+    ASSERT_TRUE(w->trx().link().PortOpen());
+    item("MStatus")->trigger();
+    ASSERT_TRUE(item("MStatus")->isChecked());
+    ASSERT_TRUE(PumpUntil([&] { return w->SMLabel->text().startsWith(QStringLiteral("9 of 20")); }, 3s));
+
+    item("MSCANW")->trigger();
+    type(window->IEFSTART, QStringLiteral("14000000"));
+    type(window->IEFSTOP, QStringLiteral("14004000"));
+    type(window->IEFSTEP, QStringLiteral("1000"));
+    QObject::connect(scan.get(), &BandScan::PointAdded, window.get(), [&] {
+        if (scan->Points().size() == 2) sim.update([](cusim::UnitModel& m) { m.statusAnswers = false; });
+    });
+    window->BSTARTScaN->Click();
+    ASSERT_TRUE(w->LogLines().contains(QStringLiteral("No reply, status reading disabled.")));
+    ASSERT_FALSE(item("MStatus")->isChecked());
+
+    sim.update([](cusim::UnitModel& m) {
+        m.statusAnswers = true;
+        m.signalLevel = 13;
+    });
+    window->BCLOSEW->Click();
+    EXPECT_TRUE(item("MStatus")->isChecked());
+    EXPECT_FALSE(w->SMGroupBox->isHidden()) << "the meters are shown";
+    EXPECT_FALSE(w->PMGroupBox->isHidden());
+    EXPECT_TRUE(PumpUntil([&] { return w->SMLabel->text().startsWith(QStringLiteral("13 of 20")); }, 3s))
+        << w->SMLabel->text().toStdString();
+    // An event of the unit (SWR above 4) is reported by the meter tick.
+    sim.update([](cusim::UnitModel& m) { m.events = "x"; });
+    EXPECT_TRUE(PumpUntil([&] { return w->LogLines().contains(QStringLiteral("SWR > 4.")); }, 3s))
+        << w->LogLines().join('\n').toStdString();
 }
 
 // The operator's file: the step edit takes five digits, Save writes the step as typed
