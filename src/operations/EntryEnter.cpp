@@ -14,7 +14,7 @@ void invalidTime(FrontPanel& panel) {
 
 }  // namespace
 
-using entry::latin1;
+using entry::utf8;
 using entry::withEnter;
 
 void EntryMachine::commonEnd() {
@@ -39,7 +39,7 @@ void EntryMachine::BENTERClick() {
             trx.KeyState = ksNormal;
             panel_.EnableAllControls();
             panel_.SetActiveButtons();
-            restoreDisplays();
+            redrawDisplays();
             break;
         case ksRXFreq:
             enterFreq(RXSide);
@@ -140,12 +140,12 @@ void EntryMachine::enterFreq(const EntrySide& side) {
                 trx.CurState.*other.freq = static_cast<int32_t>(f);
                 (trx.*other.setFreq)();
                 if (!link.GoesOn(generation)) return;
-                other.restore(panel_);
+                other.redraw(panel_);
             }
         }
     }
     typed.clear();
-    side.restore(panel_);
+    side.redraw(panel_);
 }
 
 void EntryMachine::enterMode(const EntrySide& side) {
@@ -155,7 +155,7 @@ void EntryMachine::enterMode(const EntrySide& side) {
     const SendResult sent = (trx.*side.setMode)();
     if (!link.GoesOn(generation)) return;
     reportFailure(sent);
-    side.restore(panel_);
+    side.redraw(panel_);
 }
 
 void EntryMachine::enterCommonFreq() {
@@ -184,7 +184,7 @@ void EntryMachine::enterCommonFreq() {
     trx.KeyState = ksNormal;
     RXEntry.clear();
     TXEntry.clear();
-    restoreDisplays();
+    redrawDisplays();
 }
 
 bool EntryMachine::enterChannel() {
@@ -197,7 +197,7 @@ bool EntryMachine::enterChannel() {
     QString& text = side.text(*this);
     if (text.isEmpty()) {
         // The channel entry is given up.
-        restoreDisplays();
+        redrawDisplays();
         return true;
     }
     // Only a number the channel rule could have produced (frequency digits carried
@@ -213,7 +213,7 @@ bool EntryMachine::enterChannel() {
     unsigned generation = link.PowerGeneration();
     std::string argument;
     if (state != ksChan) argument = std::string(side.unitKey);
-    argument += withEnter(latin1(text));
+    argument += withEnter(utf8(text));
     const SendResult sent = send(cu::cmdRecall, argument);
     if (!link.GoesOn(generation)) return false;
     if (sent.refused()) return false;  // nothing happened: the entry goes on
@@ -224,7 +224,7 @@ bool EntryMachine::enterChannel() {
             trx.KeyState = state == ksChan ? ksChanMode : state == ksChanRX ? ksChanModeRX : ksChanModeTX;
             panel_.SetAllLEDsOff();
             panel_.SetActiveButtons();
-            restoreDisplays();
+            redrawDisplays();
             //% "Channel mode, state unknown."
             panel_.AddMessage(qtTrId("skanti.channelmode"));
         } else {
@@ -242,7 +242,7 @@ bool EntryMachine::enterChannel() {
         }
     }
     RXEntry.clear();
-    restoreDisplays();
+    redrawDisplays();
     return true;
 }
 
@@ -251,7 +251,7 @@ void EntryMachine::enterStoreChannel() {
     CuLink& link = trx.link();
     unsigned generation = link.PowerGeneration();
     if (!RXEntry.isEmpty()) {
-        send(cu::cmdStore, withEnter(latin1(RXEntry)));
+        send(cu::cmdStore, withEnter(utf8(RXEntry)));
         if (!link.GoesOn(generation)) return;
     }
     RXEntry.clear();
@@ -271,7 +271,7 @@ void EntryMachine::enterSetTime() {
     } else if (TXEntry.size() == 4) {
         const int v = static_cast<int>(DigitRules::Value(TXEntry));
         if (v / 100 < 24 && v % 100 < 60) {
-            send(cu::cmdClock, withEnter(latin1(TXEntry)));
+            send(cu::cmdClock, withEnter(utf8(TXEntry)));
             if (!link.GoesOn(generation)) return;
         }
         panel_.DispTXf(false);
@@ -291,7 +291,7 @@ void EntryMachine::enterBFO() {
         if (point >= 0) digits.remove(point, 1);
         if (digits.size() == 2) digits += QLatin1Char('0');
         if (digits.size() == 3) {
-            const SendResult sent = send(cu::cmdSetBFO, withEnter(latin1(digits)));
+            const SendResult sent = send(cu::cmdSetBFO, withEnter(utf8(digits)));
             if (!link.GoesOn(generation)) return;
             if (sent || link.Reconnected) {
                 const int tenths = digits.mid(1).toInt();
@@ -307,7 +307,7 @@ void EntryMachine::enterWakeup() {
     CuLink& link = panel_.trx().link();
     unsigned generation = link.PowerGeneration();
     if (TXEntry.size() == 4) {
-        const SendResult sent = send(cu::cmdSetWakeup, withEnter(latin1(TXEntry)));
+        const SendResult sent = send(cu::cmdSetWakeup, withEnter(utf8(TXEntry)));
         if (!link.GoesOn(generation)) return;
         if (sent || link.Reconnected) {
             //% "Wakeup time set to: "

@@ -41,7 +41,7 @@ bool EntryMachine::sideKey(const EntrySide& side) {
     }
     if (state == ksChan) {
         // The other side shows its frequency again; the digits typed so far stay.
-        side.other->restore(panel_);
+        side.other->redraw(panel_);
         trx.KeyState = side.chanState;
         return true;
     }

@@ -42,40 +42,44 @@ void txCantTune(FrontPanel& panel) {
 
 }  // namespace
 
-// The two sides, in the order of EntrySide's fields.
-const EntrySide RXSide{&EntryMachine::RXEntry,
-                       &Transceiver::RXModeCmd,
-                       &TRadioState::RXFreq,
-                       RXFreqMin,
-                       RXFreqMax,
-                       &Transceiver::SetRXFreq,
-                       &Transceiver::SetRXMode,
-                       &PanelDisplay::PutRXString,
-                       rxShow,
-                       rxCantTune,
-                       cu::cmdRX,
-                       ksRXFreq,
-                       ksTXRXFreq,
-                       ksChanRX,
-                       true,
-                       &TXSide};
+// The two sides.
+const EntrySide RXSide{
+    .entry = &EntryMachine::RXEntry,
+    .modeCmd = &Transceiver::RXModeCmd,
+    .freq = &TRadioState::RXFreq,
+    .minHz = RXFreqMin,
+    .maxHz = RXFreqMax,
+    .setFreq = &Transceiver::SetRXFreq,
+    .setMode = &Transceiver::SetRXMode,
+    .put = &PanelDisplay::PutRXString,
+    .disp = rxShow,
+    .cantTune = rxCantTune,
+    .unitKey = cu::cmdRX,
+    .freqState = ksRXFreq,
+    .afterOtherState = ksTXRXFreq,
+    .chanState = ksChanRX,
+    .opensScanPort = true,
+    .other = &TXSide,
+};
 
-const EntrySide TXSide{&EntryMachine::TXEntry,
-                       &Transceiver::TXModeCmd,
-                       &TRadioState::TXFreq,
-                       TXFreqMin,
-                       TXFreqMax,
-                       &Transceiver::SetTXFreq,
-                       &Transceiver::SetTXMode,
-                       &PanelDisplay::PutTXString,
-                       txShow,
-                       txCantTune,
-                       cu::cmdTX,
-                       ksTXFreq,
-                       ksRXTXFreq,
-                       ksChanTXKey,
-                       false,
-                       &RXSide};
+const EntrySide TXSide{
+    .entry = &EntryMachine::TXEntry,
+    .modeCmd = &Transceiver::TXModeCmd,
+    .freq = &TRadioState::TXFreq,
+    .minHz = TXFreqMin,
+    .maxHz = TXFreqMax,
+    .setFreq = &Transceiver::SetTXFreq,
+    .setMode = &Transceiver::SetTXMode,
+    .put = &PanelDisplay::PutTXString,
+    .disp = txShow,
+    .cantTune = txCantTune,
+    .unitKey = cu::cmdTX,
+    .freqState = ksTXFreq,
+    .afterOtherState = ksRXTXFreq,
+    .chanState = ksChanTXKey,
+    .opensScanPort = false,
+    .other = &RXSide,
+};
 
 namespace entry {
 
@@ -136,9 +140,9 @@ void EntryMachine::startRXEntry(int state, const QString& message) {
     panel_.SetActiveButtons();
 }
 
-void EntryMachine::restoreDisplays() {
-    RXSide.restore(panel_);
-    TXSide.restore(panel_);
+void EntryMachine::redrawDisplays() {
+    RXSide.redraw(panel_);
+    TXSide.redraw(panel_);
 }
 
 bool EntryMachine::reloadFromUnit(unsigned& generation) {
@@ -148,6 +152,6 @@ bool EntryMachine::reloadFromUnit(unsigned& generation) {
     if (!link.GoesOn(generation)) return false;
     panel_.UpdatePanel();
     if (!link.GoesOn(generation)) return false;
-    restoreDisplays();
+    redrawDisplays();
     return true;
 }

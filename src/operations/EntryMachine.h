@@ -8,10 +8,10 @@
 // entry, sends it to the unit and chooses the next state.
 //
 // Widget-free: the window binds the keys and menu items to these operations and shows
-// what they ask for through PanelDisplay. No entry key tests CmdBusy (the Part of the
-// unit's own panel they copy has none); ENTER does not test it either, so that it can
-// end a manual self test and stop the unit's channel scan. Each operation that changes
-// KeyState ends with the key rules (SetActiveButtons).
+// what they ask for through PanelDisplay. No entry key tests CmdBusy (the keys of the
+// unit's own panel, which they copy, have no such test); ENTER does not test it either,
+// so that it can end a manual self test and stop the unit's channel scan. Each
+// operation that changes KeyState ends with the key rules (SetActiveButtons).
 
 #include <QDateTime>
 #include <QObject>
@@ -144,9 +144,9 @@ class EntryMachine {
     void reportFailure(const SendResult& sent);
     void commandFailed();
     void prompt(bool rx, bool tx);
-    // Both displays show CurState again.
-    void restoreDisplays();
-    // Reads the state from the unit, refreshes the panel and restores both displays;
+    // Both displays show CurState again (nothing is sent).
+    void redrawDisplays();
+    // Reads the state from the unit, refreshes the panel and redraws both displays;
     // false when the radio was powered off or cycled meanwhile.
     bool reloadFromUnit(unsigned& generation);
     // The state a finished ENTER leaves: the modes that outlast ENTER stay, anything
@@ -186,8 +186,9 @@ class EntryMachine {
     void startScan();
     void startScanRepeat();
     void stopScanRepeat();
-    // Menu items that start an entry are refused while the unit scans.
-    bool unitScanning() const;
+    // Menu items that start an entry are refused while the unit scans (ksScanning) or
+    // an exchange holds the link (CmdBusy; the scan's repeat holds it as well).
+    bool scanningOrLinkBusy() const;
     // An entry of the RX side started by a menu item: RXEntry emptied, KeyState :=
     // state, the prompt on RX, the message and the key rules.
     void startRXEntry(int state, const QString& message);

@@ -4,13 +4,13 @@
 
 #include "EntryShared.h"
 
-bool EntryMachine::unitScanning() const {
+bool EntryMachine::scanningOrLinkBusy() const {
     const Transceiver& trx = panel_.trx();
     return trx.KeyState == ksScanning || panel_.trx().link().CmdBusy;
 }
 
 void EntryMachine::MSETSTEPClick() {
-    if (unitScanning()) return;
+    if (scanningOrLinkBusy()) return;
     Transceiver& trx = panel_.trx();
     //% "Enter value (0.1...99.9 kHz)."
     panel_.AddMessage(qtTrId("skanti.enterstep"));
@@ -30,14 +30,14 @@ void EntryMachine::MSETSTEPClick() {
 }
 
 void EntryMachine::MSETBFOClick() {
-    if (unitScanning()) return;
+    if (scanningOrLinkBusy()) return;
     panel_.Display().ShowMinusKey(true);
     //% "Enter BFO frequency in kHz."
     startRXEntry(ksBFO, qtTrId("skanti.enterbfofreq"));
 }
 
 void EntryMachine::startRegisterEntry(int state) {
-    if (unitScanning()) return;
+    if (scanningOrLinkBusy()) return;
     // The register entry has eight places: the prompt stands in the last one alone.
     panel_.Display().PutRXString(QString());
     //% "Enter register value in binary."

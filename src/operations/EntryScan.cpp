@@ -104,7 +104,7 @@ void EntryMachine::leaveScanSetUp() {
     panel_.trx().KeyState = ksNormal;
     panel_.EnableAllControls();
     panel_.SetActiveButtons();
-    restoreDisplays();
+    redrawDisplays();
 }
 
 void EntryMachine::enterScanStart() {
@@ -161,7 +161,7 @@ void EntryMachine::enterScanDwell() {
     panel_.AddMessage(qtTrId("skanti.dwelltimeset").replace(QStringLiteral("%1.1f"), seconds));
     panel_.EnableAllControls();
     panel_.SetActiveButtons();
-    restoreDisplays();
+    redrawDisplays();
 }
 
 void EntryMachine::stopScan() {

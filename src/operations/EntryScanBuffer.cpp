@@ -6,7 +6,7 @@
 #include "EntryShared.h"
 
 void EntryMachine::MFILLBUFClick() {
-    if (unitScanning()) return;
+    if (scanningOrLinkBusy()) return;
     //% "Enter one or more frequency pairs."
     panel_.AddMessage(qtTrId("skanti.enterfpairs"));
     prompt(true, false);
@@ -68,5 +68,5 @@ void EntryMachine::sendScanBuffer() {
     }
     send(cu::cmdEnter);
     if (!link.GoesOn(generation)) return;
-    restoreDisplays();
+    redrawDisplays();
 }

@@ -17,7 +17,7 @@ void invalidTestNumber(FrontPanel& panel) {
 }  // namespace
 
 void EntryMachine::startTestFromEntry(int state) {
-    if (unitScanning()) return;
+    if (scanningOrLinkBusy()) return;
     // The entry state stops the status poll and the meters (the panel's timer rule).
     if (state == ksManTestFromNum) panel_.Display().DisableAllButtons();
     //% "Enter start test number."
@@ -49,7 +49,7 @@ SendResult EntryMachine::sendTestStart(std::string_view command, const QString& 
     // An empty number is none: nothing goes to the unit.
     const SendResult sent = number.isEmpty()
                                 ? SendResult(SendResult::Outcome::Failed)
-                                : link.SendCommand(command, entry::withEnter(entry::latin1(number)));
+                                : link.SendCommand(command, entry::withEnter(entry::utf8(number)));
     if (link.GoesOn(generation) && !sent) invalidTestNumber(panel_);
     return sent;
 }

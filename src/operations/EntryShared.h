@@ -50,8 +50,9 @@ struct EntrySide {
     QString& text(EntryMachine& machine) const { return machine.*entry; }
     bool inRange(int64_t hz) const { return hz >= minHz && hz <= maxHz; }
     void show(FrontPanel& panel, const QString& shown) const { (panel.Display().*put)(shown); }
-    // The side's display shows CurState again: its frequency, channel or scan.
-    void restore(FrontPanel& panel) const { disp(panel, false); }
+    // The side's display shows CurState again: its frequency, channel or scan (a
+    // redraw only; nothing is sent).
+    void redraw(FrontPanel& panel) const { disp(panel, false); }
 };
 
 extern const EntrySide RXSide;
@@ -59,7 +60,10 @@ extern const EntrySide TXSide;
 
 namespace entry {
 
-inline std::string latin1(const QString& text) {
+// An entry text as the bytes of the unit's argument, in UTF-8. The digit rules let
+// nothing but the digits 0-9 and the BFO entry's sign and point into an entry, so each
+// character is one 7-bit byte.
+inline std::string utf8(const QString& text) {
     return text.toStdString();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
@@ -75,35 +76,78 @@ TEST(Layout, FirstPlacementKeepsTheWindowOnTheScreen) {
     }
 }
 
-// A window manager puts the frame where it is asked to and shows the client area
-// inside its border and title bar, below the menu bar; the save then reads the window
-// back: what it saves is what it was placed from (limited to the screen), so a start,
-// an exit and a start again leave the window where it was.
-TEST(Layout, SavedPlacementIsWhereTheFirstShowPutsTheWindow) {
+// The first show asks the window system for the frame's top-left corner at the saved
+// point and for a window of the saved client size with the menu bar above it; a save
+// reads back the frame's corner and the client size (the window manager puts the frame
+// where it was asked to, and the client area is the window below the menu bar). The
+// window-manager test sees one placement well inside a real screen; these are the ones
+// it cannot set up: a saved place off the screen, a size larger than the screen or none,
+// a window narrower than its minimum with the menu bar on two rows, and a window moved
+// or resized by hand past the screen's edges. Started again from what was saved, the
+// window is asked for where it stood.
+TEST(Layout, FirstShowAsksForTheSavedPlaceWithinTheScreen) {
     const QSize screen(1920, 1080);
-    const struct {
-        QMargins frame;  // border and title bar
-        int menuBarHeight;
-    } windowManagers[] = {{{0, 0, 0, 0}, 19}, {{1, 20, 1, 5}, 19}, {{4, 30, 4, 4}, 38}};
-    const layout::Placement saved[] = {
-        {60, 50, 591, 480}, {0, 0, 591, 480}, {1320, 600, 600, 480}, {10, 10, 1920, 1080}, {5, 7, 465, 300},
+    const auto same = [](const layout::Placement& a, const layout::Placement& b) {
+        return std::tie(a.left, a.top, a.width, a.height) == std::tie(b.left, b.top, b.width, b.height);
     };
-    for (const auto& wm : windowManagers)
-        for (const layout::Placement& s : saved) {
-            const layout::Placement first =
-                layout::FirstPlacement(s.width, s.height, s.left, s.top, screen, Design);
-            const layout::WindowRequest request =
-                layout::FirstWindowRequest(first, wm.menuBarHeight, TTRP::MinimumWidth);
-            // Where the window system shows it.
-            const QRect window(request.framePosition + QPoint(wm.frame.left(), wm.frame.top()), request.size);
-            const QRect frame = window.marginsAdded(wm.frame);
-            const QSize client(request.size.width(), request.size.height() - wm.menuBarHeight);
-            const layout::Placement again = layout::SavedPlacement(frame.topLeft(), client, screen);
-            EXPECT_EQ(std::tie(again.left, again.top, again.width, again.height),
-                      std::tie(first.left, first.top, first.width, first.height))
-                << s.width << "x" << s.height << "+" << s.left << "+" << s.top << " in a frame "
-                << wm.frame.left() << "," << wm.frame.top();
-        }
+    const auto text = [](const layout::Placement& p) {
+        return std::to_string(p.width) + "x" + std::to_string(p.height) + "+" + std::to_string(p.left) + "+" +
+               std::to_string(p.top);
+    };
+    const auto startAgain = [&](const layout::Placement& saved, int menuBarHeight) {
+        return layout::FirstWindowRequest(
+            layout::FirstPlacement(saved.width, saved.height, saved.left, saved.top, screen, Design),
+            menuBarHeight, TTRP::MinimumWidth);
+    };
+
+    const struct {
+        const char* what;
+        layout::Placement saved;  // left, top, width, height
+        int menuBarHeight;
+        QPoint framePosition;  // asked for
+        QSize size;            // asked for: the menu bar and the client area
+        layout::Placement savedAgain;
+    } shows[] = {
+        {"on the screen", {60, 50, 600, 450}, 19, {60, 50}, {600, 469}, {60, 50, 600, 450}},
+        {"past the bottom right", {1800, 900, 600, 450}, 19, {1320, 630}, {600, 469}, {1320, 630, 600, 450}},
+        {"above and left of the screen", {-40, -2, 591, 480}, 19, {0, 0}, {591, 499}, {0, 0, 591, 480}},
+        {"larger than the screen", {100, 100, 2500, 1200}, 19, {0, 0}, {1920, 1099}, {0, 0, 1920, 1080}},
+        {"no size saved", {10, 10, 0, -3}, 19, {10, 10}, {591, 499}, {10, 10, 591, 480}},
+        {"too narrow: two menu rows", {10, 10, 300, 200}, 38, {10, 10}, {465, 238}, {10, 10, 465, 200}},
+    };
+    for (const auto& c : shows) {
+        const layout::WindowRequest request = startAgain(c.saved, c.menuBarHeight);
+        EXPECT_EQ(request.framePosition, c.framePosition) << c.what;
+        EXPECT_EQ(request.size, c.size) << c.what;
+        const QSize client(request.size.width(), request.size.height() - c.menuBarHeight);
+        const layout::Placement again = layout::SavedPlacement(request.framePosition, client, screen);
+        EXPECT_TRUE(same(again, c.savedAgain)) << c.what << ": saved " << text(again);
+        const layout::WindowRequest next = startAgain(again, c.menuBarHeight);
+        EXPECT_EQ(next.framePosition, request.framePosition) << c.what << ", started again";
+        EXPECT_EQ(next.size, request.size) << c.what << ", started again";
+    }
+
+    // A window moved or resized by hand: what the save records, and what the next
+    // start asks for.
+    const struct {
+        const char* what;
+        QPoint frameTopLeft;
+        QSize client;
+        layout::Placement saved;
+        QPoint framePosition;  // asked for by the next start (menu bar 19)
+        QSize size;
+    } moves[] = {
+        {"off top left", {-30, -8}, {600, 450}, {0, 0, 600, 450}, {0, 0}, {600, 469}},
+        {"off bottom right", {1900, 1000}, {600, 450}, {1900, 1000, 600, 450}, {1320, 630}, {600, 469}},
+        {"resized past the screen", {5, 5}, {2000, 1100}, {5, 5, 1920, 1080}, {0, 0}, {1920, 1099}},
+    };
+    for (const auto& c : moves) {
+        const layout::Placement saved = layout::SavedPlacement(c.frameTopLeft, c.client, screen);
+        EXPECT_TRUE(same(saved, c.saved)) << c.what << ": saved " << text(saved);
+        const layout::WindowRequest next = startAgain(saved, 19);
+        EXPECT_EQ(next.framePosition, c.framePosition) << c.what;
+        EXPECT_EQ(next.size, c.size) << c.what;
+    }
 }
 
 TEST(Layout, DialogsScaleByTheMagnificationAndCentre) {
@@ -243,25 +287,37 @@ TEST_F(WindowLayout, AResizeRunsNoPendingEvents) {
     EXPECT_TRUE(postedRan);
 }
 
-TEST(WindowPlacement, SavedGeometryIsLimitedToTheScreen) {
-    TestHome home;
-    RecordingDialogs dialogs;
-    TConfig settings = DefaultSettings();
-    settings.WindowWidthCfg = 5000;
-    settings.WindowHeightCfg = 0;
-    settings.WindowLeftCfg = -20;
-    settings.WindowTopCfg = 90;
-    const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
-    startup::CreateUserFolders(folders);
-    WriteSettingsFile(folders, settings);
-    RadioProgram program(folders, dialogs);
-    TTRP w(program, folders, dialogs, QStringLiteral("v1"));
-    w.show();
-    QCoreApplication::processEvents();
-    const QSize screen = w.screen()->geometry().size();
-    EXPECT_EQ(w.ClientSize(), QSize(screen.width(), 480));
-    EXPECT_EQ(w.x(), 0);
-    EXPECT_EQ(w.y(), 90);
+// The first show of the window itself: the saved geometry limited to the screen, at
+// least the minimum width, and the client area of the saved height below the menu bar.
+using WindowPlacement = PanelTest;
+
+TEST_F(WindowPlacement, SavedGeometryIsLimitedToTheScreen) {
+    const struct {
+        int width, height, left, top;
+        int expectedWidth;  // 0: the screen's width
+        int expectedHeight, expectedLeft, expectedTop;
+    } cases[] = {
+        {5000, 0, -20, 90, 0, 480, 0, 90},
+        {300, 200, 10, 20, TTRP::MinimumWidth, 200, 10, 20},  // narrower than the minimum
+    };
+    for (const auto& c : cases) {
+        TConfig settings = DefaultSettings();
+        settings.WindowWidthCfg = c.width;
+        settings.WindowHeightCfg = c.height;
+        settings.WindowLeftCfg = c.left;
+        settings.WindowTopCfg = c.top;
+        Make(settings);
+        w->show();
+        QCoreApplication::processEvents();
+        const QSize screen = w->screen()->geometry().size();
+        const std::string saved = std::to_string(c.width) + "x" + std::to_string(c.height) + "+" +
+                                  std::to_string(c.left) + "+" + std::to_string(c.top);
+        EXPECT_EQ(w->ClientSize(),
+                  QSize(c.expectedWidth ? c.expectedWidth : screen.width(), c.expectedHeight))
+            << saved;
+        EXPECT_EQ(w->height(), w->ClientSize().height() + w->menuBar()->height()) << saved;
+        EXPECT_EQ(w->pos(), QPoint(c.expectedLeft, c.expectedTop)) << saved;
+    }
 }
 
 // ---- Light colours

@@ -85,13 +85,13 @@ TEST_P(KeyRules, EnablesTheKeysOfTheState) {
     w->SetActiveButtons();
 
     std::set<QString> expected;
-    const QString spec = QString::fromLatin1(c.enabled);
-    if (spec.startsWith(QLatin1String("ALL -"))) {
-        const std::set<QString> off = Names(spec.mid(5));
+    const QString listed = QString::fromLatin1(c.enabled);
+    if (listed.startsWith(QLatin1String("ALL -"))) {
+        const std::set<QString> off = Names(listed.mid(5));
         for (const TJButton* k : w->Keys)
             if (!off.count(k->objectName())) expected.insert(k->objectName());
     } else {
-        expected = Names(spec);
+        expected = Names(listed);
     }
     std::set<QString> enabled;
     for (const TJButton* k : w->Keys)
