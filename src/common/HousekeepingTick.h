@@ -11,6 +11,6 @@ class HousekeepingTick {
     virtual void FLSP_RCMDTimer() = 0;
     // True while a tick would change something: a light to blink, a lamp to bring up to
     // date, a request waiting. False: the timer may rest until new work is announced
-    // (PowerControl::WakeHousekeeping).
+    // (FrontPanel::UpdateTimers, after the work was announced).
     virtual bool HasWork() const = 0;
 };
