@@ -272,6 +272,11 @@ void PowerControl::startDormantState(bool messageFirst) {
 }
 
 void PowerControl::CloseProgram() {
+    // One close-down: what its own events start (a stop signal, a late Yes to the Exit
+    // question, No to the retry question) while it waits for its DLE or sits in a box
+    // about a failed save finds it under way.
+    if (closing_) return;
+    closing_ = true;
     CuLink& link = panel_.trx().link();
     if (panel_.Config().radio.MStatus) {
         panel_.StopStatusTimer();
@@ -289,7 +294,6 @@ void PowerControl::CloseProgram() {
     panel_.Follow().UpdateTimer();
     if (panel_.Config().ConfigLoaded) panel_.ConfigStore().SaveConfig();
     if (panel_.Files().LastStateLoaded) panel_.Files().SaveLastState();
-    closing_ = true;
     panel_.Display().EndProgram(0);
 }
 
