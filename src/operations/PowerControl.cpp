@@ -291,6 +291,11 @@ void PowerControl::startDormantState(bool messageFirst) {
 }
 
 void PowerControl::CloseProgram() {
+    // One close-down: what its own events start (a stop signal, a late Yes to the Exit
+    // question, No to the retry question) while it waits for its DLE or sits in a box
+    // about a failed save finds it under way.
+    if (closing_) return;
+    closing_ = true;
     CuLink& link = panel_.trx().link();
     radioUp_ = false;
     panel_.UpdateTimers();
@@ -306,7 +311,6 @@ void PowerControl::CloseProgram() {
     link.Shutdown();
     if (panel_.Config().ConfigLoaded) panel_.ConfigStore().SaveConfig();
     if (panel_.Files().LastStateLoaded) panel_.Files().SaveLastState();
-    closing_ = true;
     panel_.Display().EndProgram(0);
 }
 

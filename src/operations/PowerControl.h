@@ -61,6 +61,8 @@ class PowerControl {
     // File > Exit after its question, or No to the retry question: stops the timers,
     // unkeys a transmitter believed keyed, ends the link and closes the port, saves
     // what was loaded, then ends the process with status 0 through the display.
+    // Closing from its start: a call while one close-down is under way (in the events
+    // of its DLE's wait or of a box about a failed save) does nothing.
     void CloseProgram();
     // The same close-down asked from outside (a stop signal), without the question.
     // While characters of an exchange are on the wire (this may run in the events that

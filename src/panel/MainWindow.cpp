@@ -230,6 +230,8 @@ TTRP::WindowGeometry TTRP::WindowGeometryToSave() const {
 }
 
 void TTRP::MExitClick() {
+    // A question open now would hold the close-down until it was answered.
+    if (ops_.Power().Closing()) return;
     //% "Close program"
     const QString title = qtTrId("skanti.closeprogr");
     //% "    Really exit?    "

@@ -128,7 +128,8 @@ class TTRP : public QMainWindow, public PanelDisplay {
 
     // ---- Start-up and close-down
     void SetMainFormCaption();
-    // File > Exit and the window's close request: asks, then closes down on Yes.
+    // File > Exit and the window's close request: asks, then closes down on Yes. Once a
+    // close-down is under way (in the events of its DLE's wait) nothing is asked.
     void MExitClick();
     // The close-down of the operations (PowerControl::CloseProgram), which ends the
     // process (through ExitHook) with status 0.

@@ -9,23 +9,14 @@
 
 namespace {
 
-// The handler's end of the pipe (-1: no object active) and the signals it was
-// installed for. Written only while the handler is not installed for any signal.
+// The handler's end of the pipe (-1: no object active). Written only while the
+// handler is not installed for any signal.
 volatile sig_atomic_t writeEnd = -1;
-volatile sig_atomic_t installedMask = 0;
 
-int bitOf(std::size_t index) {
-    return 1 << index;
-}
-
-// Runs on whatever thread the signal interrupts: only async-signal-safe calls.
+// Runs on whatever thread the signal interrupts: only async-signal-safe calls. The
+// signal's own default action is back already (SA_RESETHAND).
 void onStopSignal(int number) {
     const int savedErrno = errno;
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset(&defaultAction.sa_mask);
-    for (std::size_t i = 0; i < StopSignals::Numbers.size(); ++i)
-        if (installedMask & bitOf(i)) sigaction(StopSignals::Numbers[i], &defaultAction, nullptr);
     const auto byte = static_cast<unsigned char>(number);
     // A full pipe (signals nobody read yet) loses nothing that matters: one byte is
     // enough to start the close-down.
@@ -47,19 +38,17 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     // The three are held off while the handler runs, so that it finishes before any
-    // of them takes its default action; interrupted system calls resume.
+    // of them takes its default action; a signal is handled once, then has its
+    // default action again (the others keep the handler); interrupted system calls
+    // resume.
     sigemptyset(&action.sa_mask);
     for (const int number : Numbers) sigaddset(&action.sa_mask, number);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (std::size_t i = 0; i < Numbers.size(); ++i) {
         struct sigaction found {};
         if (sigaction(Numbers[i], nullptr, &found) != 0 || found.sa_handler == SIG_IGN) continue;
         previous_[i] = found;
-        installedMask = installedMask | bitOf(i);
-        if (sigaction(Numbers[i], &action, nullptr) == 0)
-            installed_[i] = true;
-        else
-            installedMask = installedMask & ~bitOf(i);
+        installed_[i] = sigaction(Numbers[i], &action, nullptr) == 0;
     }
 }
 
@@ -67,7 +56,6 @@ StopSignals::~StopSignals() {
     if (readEnd_ < 0) return;
     for (std::size_t i = 0; i < Numbers.size(); ++i)
         if (installed_[i]) sigaction(Numbers[i], &previous_[i], nullptr);
-    installedMask = 0;
     notifier_.reset();
     close(writeEnd);
     writeEnd = -1;

@@ -3,11 +3,14 @@
 // SIGHUP from a closed terminal; SIGINT from Ctrl+C), delivered as a Qt signal on the
 // thread that built the object, from its event loop.
 //
-// The asynchronous handler does no more than is safe there: it gives the three
-// signals their default action back and writes the signal's number to a pipe. A
-// socket notifier on the other end of the pipe emits Received once the event loop
-// (or an event pass inside a wait) reads it. Because the default action is back, a
-// second stop signal ends the process at once, whatever the first one started.
+// The asynchronous handler does no more than is safe there: it writes the signal's
+// number to a pipe. A socket notifier on the other end of the pipe emits Received once
+// the event loop (or an event pass inside a wait) reads it. The signal that arrived
+// has its default action back from then on (the system resets it as the handler is
+// entered), so the same signal again ends the process at once, whatever the first one
+// started: a second Ctrl+C. The other two keep the handler and are reported as well;
+// a logout sends SIGTERM and SIGHUP together, and the second must not cut short the
+// close-down the first started (the receiver starts no second one).
 //
 // A signal that is ignored when the object is built (a program started under nohup,
 // or in the background by a non-interactive shell) stays ignored. The destructor puts

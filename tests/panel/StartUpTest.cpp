@@ -1,5 +1,6 @@
 // The program's start: the version text, the per-user folders, the installation
-// check, the main window's power-off look and caption, and the close-down question.
+// check, the main window's power-off look and caption, the close-down question, and
+// the close-down that runs once whatever asks for it meanwhile.
 
 #include <pwd.h>
 #include <unistd.h>
@@ -324,5 +325,74 @@ TEST_F(PanelTest, ExitConfirmedSavesWhatWasLoadedAndEndsWithStatusZero) {
     EXPECT_FALSE(w->Ops().Status().TStatus.isActive()) << "status polling stops first";
     EXPECT_TRUE(w->close()) << "after the close-down the window may close";
 }
+
+// A close-down runs once. Started by Exit or by a stop signal (the close-down without
+// the question), it may sit in a box about a failed save (the settings folder is gone:
+// both saves fail); a stop signal or the window's close that arrives there starts
+// nothing and asks nothing. A stop signal while the Exit question is still open closes
+// down; the Yes given afterwards adds nothing.
+enum class Starts { Exit, StopSignal };
+enum class Arrives { StopSignal, WindowClose };
+enum class Where { InFailedSaveBox, InExitQuestion };
+
+struct CloseDownOnceCase {
+    const char* name;
+    Starts starts;
+    Arrives arrives;
+    Where where;
+    std::size_t questions;
+};
+
+void PrintTo(const CloseDownOnceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CloseDownOnce : public PanelTest, public ::testing::WithParamInterface<CloseDownOnceCase> {};
+
+TEST_P(CloseDownOnce, WhatArrivesMeanwhileStartsNoSecond) {
+    const CloseDownOnceCase& c = GetParam();
+    ASSERT_TRUE(w->Config().ConfigLoaded);
+    w->Files().LastStateLoaded = true;
+    w->trx().SetDefaultState();
+    ASSERT_TRUE(QDir(folders.ConfigDir).removeRecursively());
+    bool arrived = false;
+    bool windowClosed = false;
+    const auto arrive = [&] {
+        if (arrived) return;
+        arrived = true;
+        if (c.arrives == Arrives::StopSignal)
+            w->Power().CloseProgramWhenLineFree();
+        else
+            windowClosed = w->close();
+    };
+    (c.where == Where::InExitQuestion ? dialogs.onAsk : dialogs.onMessage) = arrive;
+    dialogs.answer = UserDialogs::Answer::Yes;
+    if (c.starts == Starts::Exit)
+        w->MExitClick();
+    else
+        w->Power().CloseProgramWhenLineFree();
+
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(exits, std::vector<int>{0}) << "one close-down";
+    EXPECT_EQ(saves, 1);
+    ASSERT_EQ(dialogs.messages.size(), 2u) << "one box for each failed save";
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Can't write config file.")));
+    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Can't write last state file."));
+    EXPECT_EQ(dialogs.questions.size(), c.questions);
+    EXPECT_FALSE(windowClosed) << "the window stays until the close-down has ended";
+    EXPECT_TRUE(w->Pictures.LedOnPic.isNull()) << "the close-down got to its end";
+}
+
+const CloseDownOnceCase closeDownOnceCases[] = {
+    {"ExitThenStopSignalInFailedSaveBox", Starts::Exit, Arrives::StopSignal, Where::InFailedSaveBox, 1},
+    {"StopSignalThenStopSignalInFailedSaveBox", Starts::StopSignal, Arrives::StopSignal, Where::InFailedSaveBox,
+     0},
+    {"StopSignalThenWindowCloseInFailedSaveBox", Starts::StopSignal, Arrives::WindowClose,
+     Where::InFailedSaveBox, 0},
+    {"StopSignalInExitQuestionThenYes", Starts::Exit, Arrives::StopSignal, Where::InExitQuestion, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseDownOnce, ::testing::ValuesIn(closeDownOnceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,11 +1,14 @@
-// The stop signals reach the event loop as Received, and the first one gives all
-// three their default action back (a second one would end the process); an ignored
-// signal stays ignored; the object puts back the actions it found.
+// The stop signals reach the event loop as Received. The one that arrived has its
+// default action back, so the same one again ends the process; the other two keep the
+// handler and are reported as well. An ignored signal stays ignored; the object puts
+// back the actions it found.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QTest>
+#include <cstdlib>
+#include <tuple>
 #include <vector>
 
 #include "StopSignals.h"
@@ -21,23 +24,63 @@ void (*handlerOf(int number))(int) {
 
 class StopSignalsTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(StopSignalsTest, ArrivesInTheEventLoopAndLeavesTheDefaultsBehind) {
+TEST_P(StopSignalsTest, ArrivesInTheEventLoopAndLeavesItsOwnDefaultBehind) {
     StopSignals stop;
     ASSERT_TRUE(stop.Active());
     std::vector<int> received;
     QObject::connect(&stop, &StopSignals::Received, [&](int number) { received.push_back(number); });
-    for (const int number : StopSignals::Numbers) EXPECT_NE(handlerOf(number), SIG_DFL);
+    const auto handler = handlerOf(SIGTERM);
+    for (const int number : StopSignals::Numbers) {
+        EXPECT_NE(handlerOf(number), SIG_DFL);
+        EXPECT_EQ(handlerOf(number), handler);
+    }
 
     ASSERT_EQ(raise(GetParam()), 0);
     EXPECT_TRUE(received.empty()) << "nothing runs inside the handler";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 2000));
     EXPECT_EQ(received, std::vector<int>{GetParam()});
-    for (const int number : StopSignals::Numbers)
-        EXPECT_EQ(handlerOf(number), SIG_DFL) << "signal " << number << " ends the process now";
+    for (const int number : StopSignals::Numbers) {
+        if (number == GetParam())
+            EXPECT_EQ(handlerOf(number), SIG_DFL) << "the same signal again ends the process";
+        else
+            EXPECT_EQ(handlerOf(number), handler) << "signal " << number << " is still reported";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalsTest, ::testing::ValuesIn(StopSignals::Numbers),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Two stop signals back to back, in a child process: another signal is reported
+// after the first and the process lives on; the same one again ends it.
+class SecondStopSignal : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(SecondStopSignal, AnotherIsReportedTheSameEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto [first, second] = GetParam();
+    const auto bothSignals = [first = first, second = second] {
+        // The runner may have started the tests with some of them ignored.
+        for (const int number : StopSignals::Numbers) signal(number, SIG_DFL);
+        StopSignals stop;
+        std::vector<int> received;
+        QObject::connect(&stop, &StopSignals::Received, [&](int number) { received.push_back(number); });
+        raise(first);
+        raise(second);
+        const bool both = QTest::qWaitFor([&] { return received.size() >= 2; }, 2000);
+        std::_Exit(both && received == std::vector<int>{first, second} ? 0 : 1);
+    };
+    if (first == second)
+        EXPECT_EXIT(bothSignals(), ::testing::KilledBySignal(first), "");
+    else
+        EXPECT_EXIT(bothSignals(), ::testing::ExitedWithCode(0), "") << "both reported, the process lives";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SecondStopSignal,
+                         ::testing::Combine(::testing::ValuesIn(StopSignals::Numbers),
+                                            ::testing::ValuesIn(StopSignals::Numbers)),
+                         [](const auto& info) {
+                             return std::string(sigabbrev_np(std::get<0>(info.param))) + "Then" +
+                                    sigabbrev_np(std::get<1>(info.param));
+                         });
 
 void marker(int) {}
 

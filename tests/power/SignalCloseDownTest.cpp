@@ -1,7 +1,9 @@
 // The real program ended by a stop signal, as a shutdown, a logout, a closed terminal
-// or Ctrl+C end it: it closes down as Exit does, without the question. The program
-// runs on Qt's VNC platform, so the test clicks SUPPLY ON/OFF through the program's
-// own input path; the simulated unit runs in the test and records the wire.
+// or Ctrl+C end it: it closes down as Exit does, without the question. Another stop
+// signal meanwhile (a logout sends SIGTERM and SIGHUP together) leaves that close-down
+// to its end; the same one again ends the process at once. The program runs on Qt's
+// VNC platform, so the test clicks SUPPLY ON/OFF through the program's own input path;
+// the simulated unit runs in the test and records the wire.
 
 #include <signal.h>
 #include <sys/types.h>
@@ -124,6 +126,28 @@ class SignalCloseDown : public ::testing::Test {
 
     void sendSignal(int number) { ASSERT_EQ(::kill(pid_t(program.processId()), number), 0); }
 
+    // The program ended with status 0, the settings written and, after a power-on, the
+    // last state the power-on loaded (the defaults: there was no file).
+    void expectClosedDown(bool poweredOn) {
+        ASSERT_TRUE(program.waitForFinished(15000)) << "the program ended";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(configWritten()) << "Config.xml written at the close-down";
+        if (!poweredOn) {
+            EXPECT_FALSE(QFile::exists(lastStatePath()));
+            return;
+        }
+        QFile last(lastStatePath());
+        ASSERT_TRUE(last.open(QIODevice::ReadOnly)) << "LastState.dat written at the close-down";
+        const QByteArray bytes = last.readAll();
+        ASSERT_EQ(bytes.size(), qsizetype(RadioStateSize));
+        RadioStateImage image{};
+        std::copy(bytes.begin(), bytes.end(), image.begin());
+        TRadioState defaults;
+        SetDefaultState(defaults);
+        EXPECT_EQ(decodeRadioState(image).RXFreq, defaults.RXFreq) << "the state the power-on loaded";
+    }
+
     TestHome home;
     cusim::CuSimulator sim;
     UserFolders folders;
@@ -137,6 +161,7 @@ struct SignalCase {
     const char* name;
     int number;
     bool poweredOn;
+    int then = 0;  // another signal sent right after the first (0: none)
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os) {
@@ -147,7 +172,8 @@ class EachStopSignal : public SignalCloseDown, public ::testing::WithParamInterf
 
 // Powered on: the unit gets its DLE, the settings and the last state are written,
 // and the program ends with status 0. Powered off: the unit hears nothing, the
-// settings are written, no last state (none was loaded).
+// settings are written, no last state (none was loaded). A second, different signal
+// right after the first changes nothing.
 TEST_P(EachStopSignal, ClosesDownAsExitDoes) {
     const SignalCase& c = GetParam();
     ASSERT_FALSE(QFile::exists(lastStatePath()));
@@ -157,28 +183,17 @@ TEST_P(EachStopSignal, ClosesDownAsExitDoes) {
     }
     const std::size_t before = sim.receivedCount();
     ASSERT_NO_FATAL_FAILURE(sendSignal(c.number));
-    ASSERT_TRUE(program.waitForFinished(15000)) << "the program ended";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    if (c.then != 0) {
+        ASSERT_NO_FATAL_FAILURE(sendSignal(c.then));
+    }
+    ASSERT_NO_FATAL_FAILURE(expectClosedDown(c.poweredOn));
     QThread::msleep(50);  // the last bytes reach the simulator's record
-    const std::string after = sim.received().substr(before);
-    EXPECT_TRUE(configWritten()) << "Config.xml written at the close-down";
     if (c.poweredOn) {
-        EXPECT_EQ(cusim::printable(after), cusim::printable("\x10")) << "the close-down's DLE alone";
+        EXPECT_EQ(cusim::printable(sim.received().substr(before)), cusim::printable("\x10"))
+            << "the close-down's DLE alone";
         EXPECT_FALSE(sim.linkOpen());
-        QFile last(lastStatePath());
-        ASSERT_TRUE(last.open(QIODevice::ReadOnly)) << "LastState.dat written at the close-down";
-        const QByteArray bytes = last.readAll();
-        ASSERT_EQ(bytes.size(), qsizetype(RadioStateSize));
-        RadioStateImage image{};
-        std::copy(bytes.begin(), bytes.end(), image.begin());
-        TRadioState defaults;
-        SetDefaultState(defaults);
-        EXPECT_EQ(decodeRadioState(image).RXFreq, defaults.RXFreq)
-            << "the state the power-on loaded (the defaults: there was no file)";
     } else {
         EXPECT_EQ(sim.receivedCount(), 0u) << "the port was never opened";
-        EXPECT_FALSE(QFile::exists(lastStatePath()));
     }
 }
 
@@ -187,28 +202,62 @@ const SignalCase signalCases[] = {
     {"HupPoweredOn", SIGHUP, true},
     {"IntPoweredOn", SIGINT, true},
     {"TermPoweredOff", SIGTERM, false},
+    {"TermThenHupPoweredOn", SIGTERM, true, SIGHUP},  // a logout
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, EachStopSignal, ::testing::ValuesIn(signalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A unit that stops answering keeps the close-down in its DLE's tries (5 x 1.6 s); a
-// second signal then ends the process at once, before the saves.
-TEST_F(SignalCloseDown, ASecondSignalDuringTheCloseDownEndsTheProcess) {
+struct SecondSignalCase {
+    const char* name;
+    int first;
+    int second;
+    bool endsTheProcess;
+};
+
+void PrintTo(const SecondSignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SecondSignalInTheCloseDown : public SignalCloseDown,
+                                   public ::testing::WithParamInterface<SecondSignalCase> {};
+
+// A unit that stops answering keeps the close-down in its DLE's tries (5 x 1.6 s). The
+// same signal again then ends the process at once, before the saves (a second Ctrl+C);
+// another signal leaves the close-down to its end.
+TEST_P(SecondSignalInTheCloseDown, TheSameEndsTheProcessAnotherLetsTheCloseDownEnd) {
+    const SecondSignalCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(powerOn());
     const std::size_t before = sim.receivedCount();
     sim.setDefaultAnswer(cusim::Answer::Silence());
-    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
+    ASSERT_NO_FATAL_FAILURE(sendSignal(c.first));
     ASSERT_TRUE(sim.waitForReceived(before + 1, 10s)) << "the close-down's DLE";
     EXPECT_EQ(cusim::printable(sim.received().substr(before, 1)), cusim::printable("\x10"));
     const auto dle = Clock::now();
-    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGINT));
+    ASSERT_NO_FATAL_FAILURE(sendSignal(c.second));
+    if (!c.endsTheProcess) {
+        ASSERT_NO_FATAL_FAILURE(expectClosedDown(true));
+        const std::string after = sim.received().substr(before);
+        EXPECT_EQ(after.find_first_not_of('\x10'), std::string::npos)
+            << "the DLE's tries, nothing after them: " << cusim::printable(after);
+        return;
+    }
     ASSERT_TRUE(program.waitForFinished(15000));
     // The tries would hold the close-down for 8 s.
     EXPECT_LT(Clock::now() - dle, 4s) << "not after the DLE's tries";
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the second signal";
     EXPECT_FALSE(QFile::exists(lastStatePath())) << "the close-down did not get to its saves";
 }
+
+const SecondSignalCase secondSignalCases[] = {
+    {"IntThenIntEndsIt", SIGINT, SIGINT, true},
+    {"TermThenTermEndsIt", SIGTERM, SIGTERM, true},
+    {"TermThenIntLetsItEnd", SIGTERM, SIGINT, false},
+    {"TermThenHupLetsItEnd", SIGTERM, SIGHUP, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, SecondSignalInTheCloseDown, ::testing::ValuesIn(secondSignalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
