@@ -112,12 +112,14 @@ void TTRP::ShowStateAfterFilter() {
         BTXONOFF->SetCaption(QStringLiteral("TX\nON/OFF (ON)"));
         BTXONOFF->SetColor(layout::FromBgr(0x00FF00));
         BTRANS->setEnabled(true);
-        BTRANS->SetCaption(t.Transmitting ? QStringLiteral("RECEIVE") : QStringLiteral("TRANSMIT"));
     } else {
         BTRANS->setEnabled(false);
         BTXONOFF->SetCaption(QStringLiteral("TX\nON/OFF (OFF)"));
         BTXONOFF->SetColor(layout::FromBgr(0x7E7EFF));
     }
+    // Also with the transmitter off: a transmission the antenna-off item ended reads
+    // TRANSMIT again.
+    BTRANS->SetCaption(t.Transmitting ? QStringLiteral("RECEIVE") : QStringLiteral("TRANSMIT"));
     // The VOLUME arrows light at the ends of their travel.
     SetKeyLit(BVOLDN, Pictures.ArrowDownOnPic, Pictures.ArrowDownOffPic, t.VolumeAtt >= 99);
     SetKeyLit(BVOLUP, Pictures.ArrowUpOnPic, Pictures.ArrowUpOffPic, t.VolumeAtt <= 0);

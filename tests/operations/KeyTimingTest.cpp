@@ -224,12 +224,7 @@ TEST_F(KeysTest, LettingGoWhileTransmittingUnkeysFirstAndCarriesNothingOver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        powerOnAndKeep();
-        startFrom({});
-        click(PanelKey::BTRANS);
-        ASSERT_TRUE(trx().CurState.Transmitting);
-        settle();
-        sim.clearRecord();
+        ASSERT_NO_FATAL_FAILURE(startTransmitting());
         c.letGo();
         EXPECT_EQ(received(c.first.size()).substr(0, printable(c.first).size()), printable(c.first));
         if (c.onAfter) {

@@ -127,6 +127,28 @@ TEST_F(KeysWindow, TransmitIsDisabledWhileTheTransmitterIsOff) {
     EXPECT_TRUE(w->BTRANS->isEnabled());
 }
 
+// Switch antenna OFF from the menu while transmitting: the transmission ends on the
+// panel too, TX ON/OFF stays the key that resumes, and after it TRANSMIT keys anew.
+TEST_F(KeysWindow, AntennaOffWhileTransmittingLeavesTXOnOffToResume) {
+    press(w->BTRANS);
+    EXPECT_EQ(received(2), "\"C");
+    w->MenuItem(QStringLiteral("MSWANTOFF"))->trigger();
+    EXPECT_EQ(received(6), "\"C249<0d>");
+    EXPECT_FALSE(w->trx().CurState.Transmitting);
+    EXPECT_FALSE(w->Ops().Keys().TX.isActive());
+    EXPECT_FALSE(w->BTRANS->isEnabled());
+    EXPECT_EQ(w->BTRANS->Caption(), QStringLiteral("TRANSMIT"));
+    ASSERT_TRUE(w->BTXONOFF->isEnabled()) << "the one key that leaves the antenna-off state";
+    press(w->BTXONOFF);
+    EXPECT_TRUE(w->trx().CurState.TXOn);
+    EXPECT_EQ(w->trx().KeyState, ksNormal);
+    EXPECT_TRUE(w->BTRANS->isEnabled());
+    sim.clearRecord();
+    press(w->BTRANS);
+    EXPECT_EQ(received(1).substr(0, 1), "\"") << "TRANSMIT keys, it does not unkey";
+    press(w->BTRANS);
+}
+
 TEST_F(KeysWindow, DimmerUpSetsTheUnitsDimmer) {
     w->trx().CurState.Dimmer = 3;
     press(w->BDIMUP);
