@@ -141,14 +141,6 @@ bool selfTestState(int keyState) {
     }
 }
 
-// A timer made to run or rest; one that runs already keeps its phase.
-void runOrStop(QTimer& timer, bool run) {
-    if (!run)
-        timer.stop();
-    else if (!timer.isActive())
-        timer.start();
-}
-
 }  // namespace
 
 TimerConditions FrontPanel::TimerState() const {
@@ -173,10 +165,10 @@ TimerConditions FrontPanel::TimerState() const {
 
 RunningTimers FrontPanel::UpdateTimers() {
     const RunningTimers run = TimersFor(TimerState());
-    runOrStop(status_.TStatus, run.TStatus);
-    runOrStop(follow_.TXFUpTimer, run.TXFUpTimer);
-    runOrStop(keys_.TX, run.TX);
-    runOrStop(power_.FLSP_RCMD, run.FLSP_RCMD);
+    RunOrStop(status_.TStatus, run.TStatus);
+    RunOrStop(follow_.TXFUpTimer, run.TXFUpTimer);
+    RunOrStop(keys_.TX, run.TX);
+    RunOrStop(power_.FLSP_RCMD, run.FLSP_RCMD);
     Display().RunWindowTimers(run);
     return run;
 }

@@ -414,11 +414,10 @@ void KeyOperations::BTRANSClick() {
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
         if (outcome == Outcome::Failed || outcome == Outcome::Refused) s.Transmitting = false;
-        panel_.UpdateTimers();
     } else {
+        // The repeat's next tick finds nothing to repeat; the refresh below stops it.
         s.Transmitting = false;
         TransmitKeyed = false;
-        panel_.UpdateTimers();
         if (link.ExchangeInFlight() || link.Reconnecting()) {
             // The off goes out as soon as the link is free; the panel shows receiving.
             transmitOffPending_ = true;

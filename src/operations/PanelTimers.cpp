@@ -1,5 +1,7 @@
 #include "PanelTimers.h"
 
+#include <QTimer>
+
 RunningTimers TimersFor(const TimerConditions& c) {
     RunningTimers r;
     if (!c.radioOn) return r;
@@ -11,4 +13,11 @@ RunningTimers TimersFor(const TimerConditions& c) {
     r.TX = c.transmitKeyed && c.transmitting && c.txOn;
     r.FLSP_RCMD = c.housekeepingWork;
     return r;
+}
+
+void RunOrStop(QTimer& timer, bool run) {
+    if (!run)
+        timer.stop();
+    else if (!timer.isActive())
+        timer.start();
 }

@@ -13,6 +13,8 @@
 // scan repeats its command (KeyOperations), and the single-shot retries of an action
 // that waits for the link to be free.
 
+class QTimer;
+
 struct TimerConditions {
     // From the end of a power-on to the power-off (or the port closed by a reset, or
     // the close-down), with the panel out of its power-off state.
@@ -65,3 +67,6 @@ struct RunningTimers {
 //  - TX while transmitting as keyed, with the transmitter on;
 //  - FLSP_RCMD while the housekeeping has work.
 RunningTimers TimersFor(const TimerConditions& c);
+
+// timer made to run (a running one keeps its phase) or stopped.
+void RunOrStop(QTimer& timer, bool run);

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int FollowDeferred = TransmitterFollow::DeferredUpdate;
-
 // The result of a frequency send whose new value is already in the state: a failure
 // is reported (the state keeps the value, as the unit may have taken part of it); a
 // refusal (another exchange on the wire, nothing sent) puts the old value back. False
@@ -40,7 +38,7 @@ void TransmitterFollow::TXFUpTimerTimer() {
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
     TRadioState& s = trx.CurState;
-    if (panel_.Config().radio.Transceiver != FollowDeferred || !s.TXOn) return;
+    if (panel_.Config().radio.Transceiver != DeferredUpdate || !s.TXOn) return;
     if (Clock::now() <= HoldOffUntil || link.CmdBusy) return;
     // With the radio let go there is nobody to send to (the state stays as it was
     // saved); a send on the wire (its log output processed this tick) would refuse ours;

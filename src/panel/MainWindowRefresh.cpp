@@ -1,4 +1,4 @@
-// The panel refresh as the window renders it: lights, captions and timers from the
+// The panel refresh as the window renders it: lights and captions from the
 // radio state (in the two halves around the filter send of an idle panel, which the
 // operations make), the key rules of the entry states, the power-off look and the
 // flashing of split modes.
@@ -9,10 +9,6 @@
 
 #include "MainWindow.h"
 #include "PanelLayout.h"
-
-namespace {
-
-}  // namespace
 
 void TTRP::SetKeyLit(TJButton* key, const QPixmap& on, const QPixmap& off, bool lit) {
     key->Image()->SetPicture(lit ? on : off);

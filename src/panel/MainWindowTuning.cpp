@@ -63,13 +63,9 @@ void TTRP::SetMStatusChecked(bool checked) {
 }
 
 void TTRP::RunWindowTimers(const RunningTimers& timers) {
-    // A running timer keeps its phase.
-    for (const auto& [timer, run] : {std::pair{SM, timers.SM}, {Clock, timers.Clock}, {FLASH, timers.FLASH}}) {
-        if (!run)
-            timer->stop();
-        else if (!timer->isActive())
-            timer->start();
-    }
+    RunOrStop(*SM, timers.SM);
+    RunOrStop(*Clock, timers.Clock);
+    RunOrStop(*FLASH, timers.FLASH);
 }
 
 void TTRP::SetKeyBevelLowered(PanelKey key, bool lowered) {

@@ -21,11 +21,7 @@ inline constexpr int32_t ScanFreqMax = 29999900;
 // unit's own rates and any other step as a programmable step of ScanProgStepUnits
 // (the unit takes 1 to ScanProgStepUnitsMax units of 100 Hz).
 inline constexpr int ScanStepDigits = 5;
-inline constexpr int32_t ScanStepMax = [] {
-    int32_t max = 1;
-    for (int d = 0; d < ScanStepDigits; ++d) max *= 10;
-    return max - 1;
-}();
+inline constexpr int32_t ScanStepMax = 99999;  // ScanStepDigits nines
 inline constexpr int32_t ScanProgStepUnitHz = 100;
 inline constexpr int32_t ScanProgStepUnitsMax = 999;
 
