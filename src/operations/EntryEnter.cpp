@@ -136,7 +136,7 @@ void EntryMachine::enterFreq(const EntrySide& side) {
             // Transmitter follows at once: the other side takes the frequency when it
             // can (the transmitter's range lies inside the receiver's).
             const EntrySide& other = *side.other;
-            if (panel_.Config().radio.Transceiver == 2 && other.inRange(f)) {
+            if (panel_.Config().radio.Transceiver == TransmitterFollow::ImmediateUpdate && other.inRange(f)) {
                 trx.CurState.*other.freq = static_cast<int32_t>(f);
                 (trx.*other.setFreq)();
                 if (!link.GoesOn(generation)) return;

@@ -21,7 +21,6 @@ class NoDisplay final : public PanelDisplay {
     void DispRXf(bool) override {}
     void DispTXf(bool) override {}
     void ShowStatusDisplay(bool) override {}
-    void SetFlashEnabled(bool) override {}
     void LightLamp(Lamp) override {}
     void SetSpkrBlinkEnabled(bool) override {}
     void SetMCU920Checked(bool) override {}
@@ -120,9 +119,16 @@ void FrontPanel::SetActiveButtons() {
     Display().SetActiveButtons();
     UpdateTimers();
 }
-void FrontPanel::SetFlashEnabled(bool on) {
-    FlashHeld = !on;
+void FrontPanel::HoldFlash() {
+    FlashHeld = true;
     UpdateTimers();
+}
+void FrontPanel::ReleaseFlash() {
+    FlashHeld = false;
+    UpdateTimers();
+}
+void FrontPanel::TXOnWritten() {
+    keys_.TXOnWritten();
 }
 
 namespace {

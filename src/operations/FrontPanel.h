@@ -86,8 +86,6 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     void SetSpkrBlinkEnabled(bool enabled) override;
     // The key rules, then the timers (every change of KeyState ends here).
     void SetActiveButtons() override;
-    // A state readout holds the flash off while it reads (false) and lets it go again.
-    void SetFlashEnabled(bool on) override;
 
     // ---- PanelActions
     // Shows CurState on the panel; while the panel is idle it also sends the filter the
@@ -101,6 +99,11 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     void ShowPanelState();
     void BWIDEClick() override { keys_.BWIDEClick(); }
     void BINTERClick() override { keys_.BINTERClick(); }
+    // A state readout holds the flashing key still while it reads (FlashHeld).
+    void HoldFlash() override;
+    void ReleaseFlash() override;
+    // The transmitter's state was written: KeyOperations::TXOnWritten.
+    void TXOnWritten() override;
 
     // The meter tick's part in the status poll: each event character collected in
     // StatusEvents since the last tick is reported in the log (and SWR and power set
@@ -138,9 +141,11 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     // (a running one keeps its phase) or stopped to match. Returns what runs now.
     TimerConditions TimerState() const;
     RunningTimers UpdateTimers();
-    // The band scan measures with its own status exchanges (the poll's timer rests).
+    // The band scan measures with its own status exchanges (the poll's timer rests):
+    // set and cleared by the scan loop's scope, only while the loop runs.
     bool ScanPollsItself = false;
-    // A state readout holds the flashing key still.
+    // A state readout holds the flashing key still: set and cleared by the readout's
+    // FlashHold, and cleared by a power-off.
     bool FlashHeld = false;
     // The failure rule of the key actions: a send that was not taken logs "Command
     // failed." unless the link was rebuilt (Reconnected) or the send refused.

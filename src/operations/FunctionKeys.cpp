@@ -374,7 +374,9 @@ void KeyOperations::BTXONOFFClick() {
         // The unit kept its transmitter as it was (and its antenna off, in ksAntOff).
         s.TXOn = !s.TXOn;
         if (outcome == Outcome::Refused) return;
-    } else if (s.TXOn) {
+    }
+    TXOnWritten();
+    if (outcome != Outcome::Failed && s.TXOn) {
         // The setter clears CmdBusy on its way out, so the refresh below runs with the
         // panel idle and sends the filter of the mode.
         (void)trx.SetTXFreq();
@@ -462,6 +464,10 @@ void KeyOperations::retryTransmitOff() {
         return;
     }
     if (sendTransmitOff()) panel_.UpdatePanel();
+}
+
+void KeyOperations::TXOnWritten() {
+    if (!panel_.trx().CurState.TXOn) ForgetTransmission();
 }
 
 bool KeyOperations::ForgetTransmission(bool keepOwedOff) {

@@ -165,6 +165,12 @@ class KeyOperations {
     // keeps it: it goes out on the new link). True when there was one (transmitting, or
     // an off owed to the unit).
     bool ForgetTransmission(bool keepOwedOff = false);
+    // The one rule that keeps the program from believing it transmits while the
+    // transmitter is off, passed by every write of TXOn (TX ON/OFF, every state restore,
+    // the readout from the unit, the antenna-off item): with TXOn false the
+    // transmission is forgotten as ForgetTransmission does (an owed off dropped: the
+    // unit's transmitter is off); with TXOn true nothing changes. Sends nothing.
+    void TXOnWritten();
 
     // The command repeat: every 3 s while running, CmdBusy set (and left set, so the keys
     // that refuse stay still) and RepeatCmd sent (failure rule), CmdRptBusy keeping the

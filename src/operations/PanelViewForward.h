@@ -14,7 +14,6 @@ class PanelViewForward : public PanelView {
     void DispRXf(bool showNow) override { ForwardTarget().DispRXf(showNow); }
     void DispTXf(bool showNow) override { ForwardTarget().DispTXf(showNow); }
     void ShowStatusDisplay(bool on) override { ForwardTarget().ShowStatusDisplay(on); }
-    void SetFlashEnabled(bool on) override { ForwardTarget().SetFlashEnabled(on); }
     void LightLamp(Lamp lamp) override { ForwardTarget().LightLamp(lamp); }
     void SetSpkrBlinkEnabled(bool enabled) override { ForwardTarget().SetSpkrBlinkEnabled(enabled); }
     void SetMCU920Checked(bool checked) override { ForwardTarget().SetMCU920Checked(checked); }

@@ -151,6 +151,7 @@ void PowerControl::PowerOff(bool closeLink) {
     PanelDisplay& display = panel_.Display();
     // Every timer of the panel rests from here (none ticks into the steps below).
     radioUp_ = false;
+    forgetSession();
     panel_.UpdateTimers();
     display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF(OFF)"));
     display.SetKeyColor(PanelKey::BONOFF, OffColour);
@@ -201,6 +202,15 @@ void PowerControl::unkeyBeforeLettingGo() {
     panel_.ReportFailure(link.SendCommand(cu::cmdTransmitOff));
 }
 
+void PowerControl::forgetSession() {
+    // Events the unit reported to this session are not the next one's: they would set
+    // HighSWR or PowerReduced again after the power-on cleared them.
+    panel_.StatusEvents.clear();
+    // A readout cut short here releases its hold on its way out; the next power-on
+    // flashes whatever the state says.
+    panel_.FlashHeld = false;
+}
+
 void PowerControl::LineLost() {
     // The exchange that found the line gone has ended; the port is closed without a
     // word to the unit, and what a power-off keeps is kept.
@@ -247,6 +257,7 @@ void PowerControl::MRESETClick() {
     // at the last one.
     panel_.Keys().ForgetTransmission();
     radioUp_ = false;
+    forgetSession();
     link.ClosePort();
     panel_.UpdateTimers();
     display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF (OFF)"));
@@ -298,6 +309,7 @@ void PowerControl::CloseProgram() {
     closing_ = true;
     CuLink& link = panel_.trx().link();
     radioUp_ = false;
+    forgetSession();
     panel_.UpdateTimers();
     if (panel_.Config().radio.MStatus) link.StatusOn = false;
     if (link.PortOpen()) {

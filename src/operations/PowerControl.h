@@ -31,7 +31,8 @@ class PowerControl {
     // whether to retry (No ends the program). A power-on stops where it is once the
     // radio was powered off or on again inside one of its steps.
     void PowerOn();
-    // Lets the radio go: the panel's timers stop; a transmitter the program believes
+    // Lets the radio go: the panel's timers stop, status events not yet reported are
+    // dropped and a readout's hold on the flash released; a transmitter the program believes
     // keyed is unkeyed ('#', unless the link is being rebuilt or the line is gone) and
     // Transmitting cleared; with closeLink the link is ended with DLE and the log
     // cleared; then the port is closed, the settings and (when one was loaded in this
@@ -93,6 +94,9 @@ class PowerControl {
     void WaitHoldingBusy(double seconds, const QString& text);
     // Before the radio is let go: see PowerOff.
     void unkeyBeforeLettingGo();
+    // Where the radio is let go (power-off, a reset's port close, the close-down): the
+    // status events not yet reported dropped, the flash's hold released.
+    void forgetSession();
 
     FrontPanel& panel_;
     bool closing_ = false;

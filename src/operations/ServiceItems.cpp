@@ -175,7 +175,7 @@ void ServiceItems::MSWANTOFFClick() {
     // The unit has switched its transmitter off, and with it any transmission: the
     // program's state says so too (TX ON/OFF acts again, the transmit repeat rests).
     trx.CurState.TXOn = false;
-    panel_.Keys().ForgetTransmission();
+    panel_.Keys().TXOnWritten();
     trx.KeyState = ksAntOff;
     panel_.SetActiveButtons();
     //% "Antenna & TX OFF, press TX ON/OFF to resume."

@@ -34,8 +34,9 @@ class TransmitterFollow {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds HoldOff{1000};
     static constexpr int FollowInterval = 250;  // ms
-    // The setting Transceiver's value for the deferred update.
+    // The setting Transceiver's values for the deferred and the immediate update.
     static constexpr int DeferredUpdate = 1;
+    static constexpr int ImmediateUpdate = 2;
 
     explicit TransmitterFollow(FrontPanel& panel);
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int FollowImmediate = 2;
+constexpr int FollowImmediate = TransmitterFollow::ImmediateUpdate;
 constexpr int PointWeight = -1;
 constexpr int TenHzWeight = -10;
 constexpr int32_t TenHz = 10;

@@ -105,7 +105,6 @@ class TTRP : public QMainWindow, public PanelDisplay {
     void DispRXf(bool showNow) override;
     void DispTXf(bool showNow) override;
     void ShowStatusDisplay(bool on) override;
-    void SetFlashEnabled(bool on) override;
     void LightLamp(Lamp lamp) override;
     void SetSpkrBlinkEnabled(bool enabled) override;
     void SetMCU920Checked(bool checked) override;

@@ -306,10 +306,6 @@ void TTRP::FLASHTimer() {
     RunGUI();
 }
 
-void TTRP::SetFlashEnabled(bool on) {
-    ops_.SetFlashEnabled(on);
-}
-
 void TTRP::LightLamp(Lamp lamp) {
     SetLampLit(lamp == Lamp::SPLOW ? SPLOW : SCUR, true);
 }

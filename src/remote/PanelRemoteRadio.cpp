@@ -91,6 +91,9 @@ void PanelRemoteRadio::EnableTXTimer(bool on) {
     panel_.Keys().TransmitKeyed = on;
     panel_.UpdateTimers();
 }
+bool PanelRemoteRadio::TXTimerEnabled() const {
+    return panel_.Keys().TransmitKeyed;
+}
 
 bool PanelRemoteRadio::TuneOnRemoteFreq() const {
     return panel_.Config().TuneOnRemoteFreq;

@@ -38,6 +38,7 @@ class PanelRemoteRadio : public RemoteRadio, public HousekeepingPanel {
     void BVNARClick() override;
     void BTUNEClick() override;
     void EnableTXTimer(bool on) override;
+    bool TXTimerEnabled() const override;
     bool TuneOnRemoteFreq() const override;
     bool ShowHamlibCmds() const override;
     bool FollowOrStatusReading() const override;

@@ -77,6 +77,9 @@ class RemoteRadio {
     // Transmitting is set: asked for (on: the client keyed the transmitter) or not.
     // Sends nothing itself.
     virtual void EnableTXTimer(bool on) = 0;
+    // Whether the repeat is asked for now (the last TRANSMIT or PTT keyed and no off
+    // came since).
+    virtual bool TXTimerEnabled() const = 0;
 
     // ---- Options and the log
     // "TUNE when remote changes frequency" (TuneOnRemoteFreq).

@@ -272,6 +272,7 @@ void RemoteInterpreter::SetPtt(Call& call) {
         return;
     }
     const bool wasTransmitting = s.Transmitting;
+    const bool wasKeyed = radio_.TXTimerEnabled();
     s.Transmitting = on;
     radio_.EnableTXTimer(on);
     // The transmit command alone: no panel refresh follows (its filter command would
@@ -286,7 +287,7 @@ void RemoteInterpreter::SetPtt(Call& call) {
     if (sent == Sent::Refused) {
         // Nothing went out: everything stays as it was.
         s.Transmitting = wasTransmitting;
-        radio_.EnableTXTimer(wasTransmitting);
+        radio_.EnableTXTimer(wasKeyed);
         call.ReplyCode = Busy;
         return;
     }

@@ -29,6 +29,24 @@ class FlagScope {
     bool& flag_;
 };
 
+// The scan polls by itself for the lifetime of its loop: the mark is set when the loop
+// takes over and cleared on every way out of it (its end, Stop scan, a tune-up not
+// taken, the radio let go or cycled, the close-down). The panel then shows status
+// reading as it stands, and its timers follow it.
+class ScanPolling {
+  public:
+    explicit ScanPolling(ScanRadio& radio) : radio_(radio) { radio_.SetScanPollsItself(true); }
+    ~ScanPolling() {
+        radio_.SetScanPollsItself(false);
+        radio_.ShowStatusReading();
+    }
+    ScanPolling(const ScanPolling&) = delete;
+    ScanPolling& operator=(const ScanPolling&) = delete;
+
+  private:
+    ScanRadio& radio_;
+};
+
 std::string decimal(int64_t value) {
     return std::to_string(value) + std::string(cu::cmdEnter);
 }
@@ -172,10 +190,9 @@ void BandScan::takeOverStatus() {
         SavedStatusReading = radio_.StatusReading();
         statusPending_ = true;
     }
-    // Ticked, so that every send leaves StatusOn set for the loop's own exchanges; the
-    // timer at rest, so that the loop polls by itself; StatusOn now, so that the first
-    // point is measured as well.
-    radio_.SetScanPollsItself(true);
+    // Ticked, so that every send leaves StatusOn set for the loop's own exchanges;
+    // StatusOn now, so that the first point is measured as well. The loop that follows
+    // at once puts the status timer at rest (ScanPolling).
     radio_.SetStatusReading(true);
     radio_.SetStatusOn(true);
 }
@@ -188,7 +205,9 @@ void BandScan::giveBackStatus() {
     const bool on = radio_.RadioOn();
     radio_.SetStatusReading(SavedStatusReading);
     radio_.SetStatusOn(SavedStatusReading && on);
-    radio_.SetScanPollsItself(false);
+    // The restore just before showed the status display as it was during the scan (a
+    // time-out there unticks status reading); now it is the user's again.
+    radio_.ShowStatusReading();
 }
 
 // ---- The scan loop
@@ -200,7 +219,10 @@ void BandScan::BSTARTScaNClick() {
         closePending_ = false;  // shown again and started before a waiting close could act
         windowClosed_ = false;
         if (SetupChart() && SetupRTX() && !windowClosed_) {
-            runLoop();
+            {
+                const ScanPolling polling(radio_);
+                runLoop();
+            }
             setCaption(startScanCaption());
             emit ScanFinished();
         }

@@ -40,10 +40,15 @@ void PanelScanRadio::SetStatusReading(bool ticked) {
 
 void PanelScanRadio::SetScanPollsItself(bool polls) {
     panel_.ScanPollsItself = polls;
-    // Given back: the restore at Close showed the status display as it was during the
-    // scan (a time-out there unticks status reading); now it is the user's again.
-    if (!polls && RadioOn()) panel_.ShowStatusDisplay(panel_.Config().radio.MStatus);
     panel_.UpdateTimers();
+}
+
+void PanelScanRadio::ShowStatusReading() {
+    // The status display also runs the timers' rule.
+    if (RadioOn())
+        panel_.ShowStatusDisplay(panel_.Config().radio.MStatus);
+    else
+        panel_.UpdateTimers();
 }
 
 void PanelScanRadio::SetStatusOn(bool on) {

@@ -18,6 +18,7 @@ class PanelScanRadio : public ScanRadio {
     bool StatusReading() const override;
     void SetStatusReading(bool ticked) override;
     void SetScanPollsItself(bool polls) override;
+    void ShowStatusReading() override;
     void SetStatusOn(bool on) override;
     void RestoreState() override;
     bool CmdBusy() const override;

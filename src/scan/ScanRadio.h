@@ -38,10 +38,14 @@ class ScanRadio {
     virtual bool StatusReading() const = 0;
     virtual void SetStatusReading(bool ticked) = 0;
     virtual void SetStatusOn(bool on) = 0;
-    // The scan measures with its own exchanges (true: the status timer rests), or has
-    // given the status back (false): the panel then shows status reading as it is now
-    // (the meters and their timers, or neither), as after its own menu item.
+    // The scan loop measures with its own exchanges (true: the status timer rests) or
+    // has ended (false: the timers follow status reading as it stands). Only the
+    // loop's scope (ScanPolling) sets and clears it.
     virtual void SetScanPollsItself(bool polls) = 0;
+    // The panel shows status reading as it is now (the meter boxes shown or hidden, and
+    // the timers set to match), as after its own menu item. Nothing while the radio is
+    // off.
+    virtual void ShowStatusReading() = 0;
 
     // Sends the panel's state (CurState) to the radio. The caller does not hold CmdBusy
     // and calls it only with CmdBusy clear. May process events.

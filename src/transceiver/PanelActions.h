@@ -1,6 +1,7 @@
 #pragma once
 // The panel operations the radio operations run: the panel refresh and the two filter
-// keys that the refresh and the state readout press for the mode. The panel's
+// keys that the refresh and the state readout press for the mode, the readout's hold on
+// the flashing key, and what follows a write of the transmitter's state. The panel's
 // operations layer implements it; tests provide their own.
 
 class PanelActions {
@@ -16,4 +17,35 @@ class PanelActions {
     // on success and refresh the panel.
     virtual void BWIDEClick() = 0;
     virtual void BINTERClick() = 0;
+
+    // The flashing key held still while a state readout reads (the flash must not
+    // process events meanwhile), and released again. Whether a key flashes at all is
+    // the panel's rule (split modes or the unit's scan). The readout releases on every
+    // way out (FlashHold); a power-off releases too.
+    virtual void HoldFlash() = 0;
+    virtual void ReleaseFlash() = 0;
+
+    // CurState.TXOn was just written (a state restore, the readout from the unit): with
+    // the transmitter off the program stops believing it transmits (Transmitting clear,
+    // the transmit repeat at rest); nothing is sent.
+    virtual void TXOnWritten() = 0;
+};
+
+// The readout's hold on the flashing key for the lifetime of a scope: held at its
+// construction, released by Release() or, on every other way out, by its destruction.
+class FlashHold {
+  public:
+    explicit FlashHold(PanelActions& actions) : actions_(actions) { actions_.HoldFlash(); }
+    ~FlashHold() { Release(); }
+    FlashHold(const FlashHold&) = delete;
+    FlashHold& operator=(const FlashHold&) = delete;
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        actions_.ReleaseFlash();
+    }
+
+  private:
+    PanelActions& actions_;
+    bool held_ = true;
 };

@@ -22,10 +22,6 @@ class PanelView {
     // timers set to match).
     virtual void ShowStatusDisplay(bool on) = 0;
 
-    // The flashing key held still (false: a state readout is reading, and the flash
-    // must not process events meanwhile) or free to flash again (true). Whether it
-    // flashes at all is the panel's rule (split modes or the unit's scan).
-    virtual void SetFlashEnabled(bool on) = 0;
     // The lamps the state readout lights (brush LedLitColor); it never dims them.
     enum class Lamp { SPLOW, SCUR };
     virtual void LightLamp(Lamp lamp) = 0;

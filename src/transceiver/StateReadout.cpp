@@ -125,12 +125,14 @@ void Transceiver::LoadStateFromCU() {
     host_.RunGUI();
     if (!goesOn()) return;
     link_.CmdBusy = true;
-    panel_.SetFlashEnabled(false);
+    // Held while the readout reads; released on every way out, also one cut short by a
+    // power-off or a lost line in the events of a step.
+    FlashHold flashHold(actions_);
 
     if (!link_.SendCommand(cu::cmdReadState)) {
         if (!goesOn()) return;
         ReportFailure(false);
-        panel_.SetFlashEnabled(true);
+        flashHold.Release();
         link_.CmdBusy = false;
         return;
     }
@@ -190,6 +192,8 @@ void Transceiver::LoadStateFromCU() {
         const char flags = reply[offTXFlags];
         s.TXOn = bit(flags, 0);
         s.AntTXOff = bit(flags, 1);
+        // A transmitter the unit reports off carries no transmission.
+        actions_.TXOnWritten();
         if (!goesOn()) return;
         if (s.AntTXOff) {
             KeyState = ksAntOff;
@@ -228,7 +232,7 @@ void Transceiver::LoadStateFromCU() {
     }
     if (!goesOn()) return;
 
-    panel_.SetFlashEnabled(true);
+    flashHold.Release();
     link_.CmdBusy = false;
     //% "Done."
     host_.AddMessage(qtTrId("skanti.done"));

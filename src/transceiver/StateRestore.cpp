@@ -64,6 +64,9 @@ std::string_view txModeLetter(int32_t mode) {
 }  // namespace
 
 void Transceiver::RestoreState() {
+    // The state about to go out may switch the transmitter off (a loaded state or
+    // channel, an own key's state): then it carries no transmission, from now on.
+    actions_.TXOnWritten();
     //% "Restoring state."
     host_.AddMessage(qtTrId("skanti.reststate"));
     host_.RunGUI();

@@ -70,7 +70,8 @@ class Transceiver {
     // State readout (StateReadout.cpp; a CU 8000 with firmware 92.0).
     // Reads the 27-character state reply into CurState. A reply that is short, not
     // framed or holds a bad character in a number changes nothing and logs "Error
-    // reading current state."; every path that got a reply ends with "Done.", FLASH on
+    // reading current state."; every path that got a reply ends with "Done.", the flash
+    // released (it is held while the readout reads, and released on every way out)
     // and CmdBusy clear. Does not repaint the displays: callers refresh.
     void LoadStateFromCU();
     // True when the unit's version reply contains "-92".

@@ -65,7 +65,6 @@ class RecordingDisplay : public PanelDisplay {
     void ShowStatusDisplay(bool on) override { calls << QStringLiteral("ShowStatusDisplay(%1)").arg(on); }
     void ShowSpeakerLight(bool on) override { calls << QStringLiteral("ShowSpeakerLight(%1)").arg(on); }
     void ShowNetLamp(bool lit) override { calls << QStringLiteral("ShowNetLamp(%1)").arg(lit); }
-    void SetFlashEnabled(bool on) override { calls << QStringLiteral("SetFlashEnabled(%1)").arg(on); }
     void LightLamp(Lamp) override { calls << QStringLiteral("LightLamp"); }
     void SetSpkrBlinkEnabled(bool) override {}
     void SetMCU920Checked(bool checked) override {

@@ -178,9 +178,9 @@ TEST_F(PanelTimersTest, EveryOperationLeavesTheTimersTheRuleSays) {
          },
          {"TStatus", "SM", "Clock", "FLASH"}},
         {"a state readout holds the flash",
-         [this] { ops().SetFlashEnabled(false); },
+         [this] { ops().HoldFlash(); },
          {"TStatus", "SM", "Clock"}},
-        {"and lets it go", [this] { ops().SetFlashEnabled(true); }, {"TStatus", "SM", "Clock", "FLASH"}},
+        {"and lets it go", [this] { ops().ReleaseFlash(); }, {"TStatus", "SM", "Clock", "FLASH"}},
         {"status reading unticked",
          [&] {
              config.radio.MStatus = false;

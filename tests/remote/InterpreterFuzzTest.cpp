@@ -73,6 +73,7 @@ class FuzzRadio : public RemoteRadio {
     void BVNARClick() override { filter(filterVeryNarrow); }
     void BTUNEClick() override { key(0); }
     void EnableTXTimer(bool on) override { txTimer = on; }
+    bool TXTimerEnabled() const override { return txTimer; }
     bool TuneOnRemoteFreq() const override { return (random_() & 1) != 0; }
     bool ShowHamlibCmds() const override { return (random_() % 8) == 0; }
     bool FollowOrStatusReading() const override { return false; }

@@ -97,6 +97,7 @@ class SimRemoteRadio : public RemoteRadio {
         txTimer = on;
         ++txTimerSwitches;
     }
+    bool TXTimerEnabled() const override { return txTimer; }
 
     bool TuneOnRemoteFreq() const override { return tuneOnRemoteFreq; }
     bool ShowHamlibCmds() const override { return showHamlibCmds; }

@@ -260,8 +260,8 @@ TEST_P(ReadoutCaseTest, DecodesTheReply) {
     EXPECT_EQ(host.log, log);
     EXPECT_FALSE(tr.link().CmdBusy);
     ASSERT_FALSE(panel.calls.empty());
-    EXPECT_EQ(panel.calls.front(), "SetFlashEnabled(0)");
-    EXPECT_EQ(panel.calls.back(), "SetFlashEnabled(1)");
+    EXPECT_EQ(panel.calls.front(), "HoldFlash");
+    EXPECT_EQ(panel.calls.back(), "ReleaseFlash");
 }
 
 INSTANTIATE_TEST_SUITE_P(Readout, ReadoutCaseTest, ::testing::ValuesIn(readoutCases),
@@ -345,7 +345,7 @@ TEST_F(TransceiverTest, ReadoutSendFails) {
               QStringList({QStringLiteral("Loading state from CU8000."), QStringLiteral("Command failed.")}));
     EXPECT_EQ(tr.CurState, before());
     EXPECT_FALSE(tr.link().CmdBusy);
-    EXPECT_EQ(panel.calls.back(), "SetFlashEnabled(1)");
+    EXPECT_EQ(panel.calls.back(), "ReleaseFlash");
 }
 
 TEST_F(TransceiverTest, FirmwareCheckBothWays) {

@@ -40,7 +40,12 @@ class RecordingPanel : public PanelView, public PanelActions {
         calls.push_back("BINTERClick");
         filterAction({modeUSB, modeLSB, modeR3E, modeCW, modeMCW}, "C", filterInter);
     }
-    void SetFlashEnabled(bool on) override { calls.push_back(named("SetFlashEnabled", on)); }
+    void HoldFlash() override { calls.push_back("HoldFlash"); }
+    void ReleaseFlash() override { calls.push_back("ReleaseFlash"); }
+    // The program's rule: a transmitter off carries no transmission.
+    void TXOnWritten() override {
+        if (tr && !tr->CurState.TXOn) tr->CurState.Transmitting = false;
+    }
     void LightLamp(Lamp lamp) override {
         calls.push_back(lamp == Lamp::SPLOW ? "LightLamp(SPLOW)" : "LightLamp(SCUR)");
     }

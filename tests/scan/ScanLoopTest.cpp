@@ -86,10 +86,11 @@ TEST_P(SetupRTXTest, SendsStepModeBandwidthSpeakerAndStartThenTakesStatusOver) {
     const bool programmable = c.step != 10 && c.step != 100 && c.step != 1000;
     EXPECT_EQ(display.log.contains(QStringLiteral("Using programmable step feature, tuning speed reduced")),
               programmable);
-    // The scan polls by itself: ticked (so every send leaves StatusOn set), the timer at
-    // rest all the same.
+    // Ticked, so every send leaves StatusOn set. Only the loop polls by itself: until it
+    // runs, the status timer follows the tick.
     EXPECT_TRUE(ticked());
-    EXPECT_FALSE(timerOn());
+    EXPECT_FALSE(ops().ScanPollsItself);
+    EXPECT_TRUE(timerOn());
     EXPECT_TRUE(link().StatusOn);
     EXPECT_TRUE(scan->StatusSettingsPending());
     EXPECT_TRUE(scanDialogs.messages.isEmpty());

@@ -106,7 +106,9 @@ class RecordingPanel : public PanelView, public PanelActions {
     void ShowStatusDisplay(bool) override {}
     void BWIDEClick() override { calls << QStringLiteral("BWIDEClick"); }
     void BINTERClick() override { calls << QStringLiteral("BINTERClick"); }
-    void SetFlashEnabled(bool) override {}
+    void HoldFlash() override {}
+    void ReleaseFlash() override {}
+    void TXOnWritten() override {}
     void LightLamp(Lamp) override {}
     void SetSpkrBlinkEnabled(bool) override {}
     void SetMCU920Checked(bool) override {}
