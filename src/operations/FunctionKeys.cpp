@@ -415,7 +415,11 @@ void KeyOperations::BTRANSClick() {
         TransmitKeyed = true;
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
-        if (outcome == Outcome::Failed || outcome == Outcome::Refused) s.Transmitting = false;
+        if (outcome == Outcome::Failed || outcome == Outcome::Refused) {
+            // Not known to transmit: nothing repeats the on.
+            s.Transmitting = false;
+            TransmitKeyed = false;
+        }
     } else {
         // The repeat's next tick finds nothing to repeat; the refresh below stops it.
         s.Transmitting = false;

@@ -155,9 +155,10 @@ class KeyOperations {
     QTimer TX;
     static constexpr std::chrono::milliseconds TransmitRepeatInterval{2000};
     void TXTimer();
-    // The last TRANSMIT (the key or a remote PTT) asked for transmitting: set by an on,
-    // cleared by an off whatever its outcome (an off the unit refused shows
-    // transmitting, but nothing repeats the on).
+    // The last TRANSMIT (the key or a remote PTT) asked for transmitting and the unit
+    // took it: set by an on, cleared by an on that was not taken, by an off whatever its
+    // outcome (an off the unit refused shows transmitting, but nothing repeats the on)
+    // and wherever the transmission is forgotten (ForgetTransmission).
     bool TransmitKeyed = false;
     // The program stops believing in a transmission (the antenna switched off, the
     // radio let go, a reset): Transmitting and TransmitKeyed cleared, the timers set,

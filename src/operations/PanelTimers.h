@@ -19,27 +19,33 @@ struct TimerConditions {
     // From the end of a power-on to the power-off (or the port closed by a reset, or
     // the close-down), with the panel out of its power-off state.
     bool radioOn = false;
-    // A self test talks to the unit, or its start number is being typed: the unit's
-    // test program is about to own the line.
+    // A self test talks to the unit (SelfTestRunning, for the lifetime of the run's
+    // scope), or its start number is being typed (KeyState): the unit's test program is
+    // about to own the line.
     bool selfTest = false;
     // "Status reading" ticked (also by the band scan while it runs).
     bool statusReading = false;
-    // The band scan measures its points with its own status exchanges.
+    // The band scan measures its points with its own status exchanges: only while its
+    // loop runs (the loop's scope sets and clears it).
     bool scanPollsItself = false;
-    // Status events collected that the meter tick has not reported yet.
+    // Status events collected that the meter tick has not reported yet (emptied by the
+    // report, and dropped where the radio is let go).
     bool statusEventsWaiting = false;
     // The TX display shows the time: the transmitter switched off and no time (SET
     // TIME, wakeup) being typed there.
     bool clockShown = false;
     // A key to flash: split operation (RX mode other than TX mode) or the unit's
-    // channel scan; and no state readout holding the flash off.
+    // channel scan; and no state readout holding the flash off (FlashHeld: the
+    // readout's scope, released on every way out and by a power-off).
     bool keyFlashes = false;
     // "Deferred update" chosen for the transmitter follow.
     bool deferredUpdate = false;
-    bool txOn = false;          // the transmitter switched on (TXOn)
-    bool transmitting = false;  // Transmitting
-    // The last TRANSMIT (key or remote PTT) asked for transmitting and was not
-    // answered by an off since.
+    bool txOn = false;  // the transmitter switched on (TXOn)
+    // Transmitting: never with the transmitter off (every write of TXOn passes
+    // KeyOperations::TXOnWritten).
+    bool transmitting = false;
+    // The last TRANSMIT (key or remote PTT) asked for transmitting and was not answered
+    // by an off since (TransmitKeyed, KeyOperations').
     bool transmitKeyed = false;
     // The housekeeping has something to do: a blink, a remote request, a lamp to show.
     bool housekeepingWork = false;
