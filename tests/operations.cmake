@@ -21,6 +21,7 @@ target_include_directories(operations_key_timing_test PRIVATE ${CMAKE_CURRENT_SO
 ravolent_add_test(operations_mode_key_test SOURCES operations/ModeKeyTest.cpp LIBS ravolent_operations cusim)
 target_include_directories(operations_mode_key_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
 # The panel's timers: their rule as a table, and the operations that change what they
-# follow.
-ravolent_add_test(panel_timers_test SOURCES operations/PanelTimersTest.cpp LIBS ravolent_operations cusim)
+# follow (also the band scan's and the remote program's, over the same operations).
+ravolent_add_test(panel_timers_test SOURCES operations/PanelTimersTest.cpp
+  LIBS ravolent_operations ravolent_scan ravolent_remote_program cusim)
 target_include_directories(panel_timers_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)

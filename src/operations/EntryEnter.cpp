@@ -235,7 +235,7 @@ bool EntryMachine::enterChannel() {
                 //% "Channel %d not defined.\nRestoring previous state."
                 panel_.AddMessage(
                     qtTrId("skanti.channotdef").replace(QStringLiteral("%d"), QString::number(n)));
-                trx.CurState = trx.PrevState;
+                trx.BringBackState(trx.PrevState);
                 trx.RestoreState();
                 if (!link.GoesOn(generation)) return false;
             }

@@ -62,7 +62,7 @@ void EntryMachine::MEXITCHANClick() {
     const int state = trx.KeyState;
     if (entry::isChannelMode(state)) {
         const TRadioState before = trx.PrevState;
-        trx.CurState = before;
+        trx.BringBackState(before);
         trx.RestoreState();
         if (!link.GoesOn(generation)) return;
         panel_.UpdatePanel();
@@ -86,7 +86,7 @@ void EntryMachine::MEXITCHANClick() {
         if (state == ksScanning) stopScanRepeat();
         link.SendCommand(cu::cmdEnter);  // its result is not looked at
         if (!link.GoesOn(generation)) return;
-        trx.CurState = trx.PrevState;
+        trx.BringBackState(trx.PrevState);
         trx.RestoreState();
         if (!link.GoesOn(generation)) return;
         panel_.UpdatePanel();

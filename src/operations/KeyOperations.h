@@ -167,10 +167,12 @@ class KeyOperations {
     // an off owed to the unit).
     bool ForgetTransmission(bool keepOwedOff = false);
     // The one rule that keeps the program from believing it transmits while the
-    // transmitter is off, passed by every write of TXOn (TX ON/OFF, every state restore,
-    // the readout from the unit, the antenna-off item): with TXOn false the
-    // transmission is forgotten as ForgetTransmission does (an owed off dropped: the
-    // unit's transmitter is off); with TXOn true nothing changes. Sends nothing.
+    // transmitter is off, passed wherever the unit's transmitter is known to be as TXOn
+    // says (TX ON/OFF, a state restore once its TX command was taken, the readout from
+    // the unit, the antenna-off item): with TXOn false the transmission is forgotten as
+    // ForgetTransmission does (an owed off dropped: the unit's transmitter is off); with
+    // TXOn true nothing changes. Sends nothing. A restore whose TX off was not taken,
+    // or a channel state that sends none, leaves a transmission and the transmitter on.
     void TXOnWritten();
 
     // The command repeat: every 3 s while running, CmdBusy set (and left set, so the keys

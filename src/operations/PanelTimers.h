@@ -41,8 +41,7 @@ struct TimerConditions {
     // "Deferred update" chosen for the transmitter follow.
     bool deferredUpdate = false;
     bool txOn = false;  // the transmitter switched on (TXOn)
-    // Transmitting: never with the transmitter off (every write of TXOn passes
-    // KeyOperations::TXOnWritten).
+    // Transmitting: never with the transmitter off (KeyOperations::TXOnWritten).
     bool transmitting = false;
     // The last TRANSMIT (key or remote PTT) asked for transmitting and was not answered
     // by an off since (TransmitKeyed, KeyOperations').

@@ -25,9 +25,10 @@ class PanelActions {
     virtual void HoldFlash() = 0;
     virtual void ReleaseFlash() = 0;
 
-    // CurState.TXOn was just written (a state restore, the readout from the unit): with
-    // the transmitter off the program stops believing it transmits (Transmitting clear,
-    // the transmit repeat at rest); nothing is sent.
+    // The unit's transmitter is as CurState.TXOn says (a state restore's TX command was
+    // taken, the readout from the unit read it): with the transmitter off the program
+    // stops believing it transmits (Transmitting clear, the transmit repeat at rest);
+    // nothing is sent.
     virtual void TXOnWritten() = 0;
 };
 

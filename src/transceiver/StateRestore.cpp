@@ -64,9 +64,6 @@ std::string_view txModeLetter(int32_t mode) {
 }  // namespace
 
 void Transceiver::RestoreState() {
-    // The state about to go out may switch the transmitter off (a loaded state or
-    // channel, an own key's state): then it carries no transmission, from now on.
-    actions_.TXOnWritten();
     //% "Restoring state."
     host_.AddMessage(qtTrId("skanti.reststate"));
     host_.RunGUI();
@@ -125,6 +122,8 @@ void Transceiver::RestoreStateNow(unsigned generation) {
             LogCommandFailed(true);
             if (!goesOn()) return;
         }
+        // The recall sends nothing of the transmitter: it stays as the unit had it.
+        TransmitterRestored(false);
         KeyState = ksChanMode;
         panel_.SetAllLEDsOff();
         panel_.SetActiveButtons();
@@ -223,7 +222,12 @@ void Transceiver::RestoreStateNow(unsigned generation) {
     if (!send(CurState.RFAmp ? cu::cmdRFAmpOn : cu::cmdRFAmpOff, {}, false)) return;
     if (!send(CurState.Speaker ? cu::cmdSpeakerOn : cu::cmdSpeakerOff, {}, false)) return;
     if (!send(CurState.Squelch ? cu::cmdSquelchOn : cu::cmdSquelchOff, {}, false)) return;
-    if (!send(CurState.TXOn ? cu::cmdTXOn : cu::cmdTXOff, {}, false)) return;
+    {
+        const SendResult sent = link_.SendCommand(CurState.TXOn ? cu::cmdTXOn : cu::cmdTXOff);
+        if (!sent && goesOn()) ReportFailure(false);
+        if (!goesOn()) return;
+        TransmitterRestored(static_cast<bool>(sent));
+    }
 
     if (options_.MALWLP) CurState.PowerLevel = powerLow;
     if (CurState.PowerLevel == powerLow) {
@@ -251,6 +255,18 @@ void Transceiver::RestoreStateNow(unsigned generation) {
     link_.CmdBusy = false;
     //% "Done."
     host_.AddMessage(qtTrId("skanti.done"));
+}
+
+void Transceiver::TransmitterRestored(bool taken) {
+    if (CurState.TXOn) return;
+    if (taken) {
+        // The unit has switched its transmitter off, and with it any transmission.
+        actions_.TXOnWritten();
+    } else if (CurState.Transmitting) {
+        // Not switched off: the unit goes on transmitting, so its transmitter is on. The
+        // state says so, and the TRANSMIT key can end the transmission.
+        CurState.TXOn = true;
+    }
 }
 
 void Transceiver::RestoreFilterAndAGC() {

@@ -7,3 +7,9 @@ void Transceiver::SetDefaultState() {
     ::SetDefaultState(CurState);
     Step10Display = false;
 }
+
+void Transceiver::BringBackState(const TRadioState& state) {
+    const bool transmitting = CurState.Transmitting;
+    CurState = state;
+    CurState.Transmitting = transmitting;
+}

@@ -29,6 +29,10 @@ class Transceiver {
 
     // SetDefaultState on CurState, and the 10 Hz display flag off.
     void SetDefaultState();
+    // CurState := state, a state kept earlier and brought back (PrevState), except
+    // Transmitting: whether the unit transmits is the TRANSMIT key's to say, never a
+    // kept state's. The restore that follows applies the transmitter's state.
+    void BringBackState(const TRadioState& state);
 
     // Radio setters (RadioSetters.cpp). Each sets CmdBusy, sends one command and clears
     // CmdBusy, whatever it was before; none logs. The frequency setters send the six
@@ -109,6 +113,11 @@ class Transceiver {
     // when it was asked for; and its retry from the event loop.
     void RestoreStateNow(unsigned generation);
     void DeferRestore(unsigned generation);
+    // The restore's transmitter command (TXOn) was taken or not (or, for a channel
+    // state, not sent). Off and taken: the transmission ends in the program's state too
+    // (PanelActions::TXOnWritten). Off and not taken (or not sent) while the program
+    // believes it transmits: the unit's transmitter is still on, and TXOn says so.
+    void TransmitterRestored(bool taken);
 
     LinkHost& host_;
     PanelView& panel_;

@@ -8,7 +8,7 @@
 // RX=n / TX=n (CurState's frequencies, a channel as -n), TXOFF (the transmitter off),
 // PROGSTEP=n (Hz), STATE=n (KeyState), CHAN=n:hz (the unit holds channel n on hz).
 //
-// Key tokens: RX TX RCL STO SCAN SETT ENTER, "-" or "+/-" (the +/- key), 0..9 (the
+// Key tokens: RX TX RCL STO SCAN SETT ENTER TRANSMIT, "-" or "+/-" (the +/- key), 0..9 (the
 // keypad's digits), menu:NAME (an item of "Other functions": MSETSTEP MSETBFO MSETOR
 // MSETPR MSETGR MFILLBUF MTESTFMAUTO MTESTFMMAN MEXITCHAN), kb:KEY (a key of the PC
 // keyboard: a letter or digit, Backspace, Delete, Enter, Up, Down, Minus, Plus, Period,
@@ -64,7 +64,7 @@ class EntryTest : public OperationsTest {
             {QStringLiteral("RCL"), PanelKey::BRCL},     {QStringLiteral("STO"), PanelKey::BSTO},
             {QStringLiteral("SCAN"), PanelKey::BSCAN},   {QStringLiteral("SETT"), PanelKey::BSETT},
             {QStringLiteral("ENTER"), PanelKey::BENTER}, {QStringLiteral("-"), PanelKey::BMINUS},
-            {QStringLiteral("+/-"), PanelKey::BMINUS},
+            {QStringLiteral("+/-"), PanelKey::BMINUS},   {QStringLiteral("TRANSMIT"), PanelKey::BTRANS},
         };
         if (keys.contains(token)) {
             ops().Keys().Click(keys.value(token));

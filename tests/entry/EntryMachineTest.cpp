@@ -632,6 +632,33 @@ const EntryRow entryRows[] = {
      nullptr,
      {QStringLiteral("Restoring state."), NormalMode},
      [](EntryTest& t) { expectFreqs(t, 7050000, 14200000); }},
+    // Whether the unit transmits is the TRANSMIT key's: the state brought back does not
+    // carry the transmission it had when it was kept.
+    {"ExitChannelModeKeepsATransmissionStartedThere",
+     "RX=7050000",
+     "RCL 5 ENTER TRANSMIT menu:MEXITCHAN",
+     "<5\r\":070500\r*",
+     ksNormal,
+     nullptr,
+     nullptr,
+     {QStringLiteral("Restoring state."), NormalMode},
+     [](EntryTest& t) {
+         EXPECT_TRUE(t.trx().CurState.Transmitting);
+         EXPECT_TRUE(t.ops().Keys().TransmitKeyed);
+         EXPECT_TRUE(t.ops().Keys().TX.isActive()) << "the on goes on being repeated";
+     }},
+    {"ExitChannelModeAfterTheTransmissionEndedThereReceives",
+     "RX=7050000",
+     "TRANSMIT RCL 5 ENTER TRANSMIT menu:MEXITCHAN",
+     "\"C<5\r#:070500\r*",
+     ksNormal,
+     nullptr,
+     nullptr,
+     {QStringLiteral("Restoring state."), NormalMode},
+     [](EntryTest& t) {
+         EXPECT_FALSE(t.trx().CurState.Transmitting);
+         EXPECT_FALSE(t.ops().Keys().TX.isActive());
+     }},
     {"ExitChannelModeFromAChannel",
      "RX=-5",
      "RCL 7 ENTER menu:MEXITCHAN",

@@ -267,6 +267,323 @@ TEST_F(KeysTest, ALastStateSavedTransmittingLoadsReceiving) {
     EXPECT_FALSE(ops().Keys().TX.isActive());
 }
 
+// ---- The transmitter's state written while transmitting
+
+// The writes of TXOn that can come while the program transmits: each with the
+// transmitter switched off (txOn false) or kept on (true); `keepsOn` says whether the
+// row has a form that keeps it on. Each row leaves the unit with the transmitter as it
+// wrote it.
+class TransmitterWrites : public KeysTest {
+  protected:
+    struct Writer {
+        const char* name;
+        bool keepsOn;
+        std::function<void(bool txOn)> write;
+    };
+
+    // The state a power-on left, with the transmitter as given.
+    TRadioState stateWith(bool txOn) const {
+        TRadioState s = baseline_;
+        s.TXOn = txOn;
+        return s;
+    }
+    std::vector<Writer> writers() {
+        return {
+            {"File > Load state", true,
+             [this](bool txOn) {
+                 const QString path = folders.StatesDir + QStringLiteral("Watch.dat");
+                 writeState(path, stateWith(txOn));
+                 dialogs.openFile = path;
+                 ops().Files().MLSTATEClick();
+                 dialogs.openFile.clear();
+             }},
+            {"a Channels item", true,
+             [this](bool txOn) {
+                 writeState(folders.ChannelsDir + QStringLiteral("Watch.dat"), stateWith(txOn));
+                 ops().Files().LoadChannel(QStringLiteral("Watch.dat"));
+             }},
+            {"the 500 key with its own state file", true,
+             [this](bool txOn) {
+                 const QString path = folders.StatesDir + QStringLiteral("F500-Watch.dat");
+                 writeState(path, stateWith(txOn));
+                 ops().Files().CheckOwnF();
+                 ASSERT_TRUE(ops().Files().Own500Found);
+                 click(PanelKey::B500);
+                 QFile::remove(path);
+                 ops().Files().CheckOwnF();
+             }},
+            // The restore every one of these ends in, as Close window of the band scan
+            // sends the panel's state.
+            {"the restore of the panel's state", true,
+             [this](bool txOn) {
+                 trx().CurState.TXOn = txOn;
+                 trx().RestoreState();
+             }},
+            {"Re-read configuration from CU (firmware 92.0)", true,
+             [this](bool txOn) {
+                 sim.update([txOn](cusim::UnitModel& m) {
+                     m.txOn = txOn;
+                     m.transmitting = m.transmitting && txOn;
+                 });
+                 program->config.radio.MCU920 = true;
+                 trx().MREREADCONFClick();
+                 program->config.radio.MCU920 = false;
+             }},
+            {"Switch antenna OFF", false, [this](bool) { ops().Service().MSWANTOFFClick(); }},
+        };
+    }
+    // From the kept start state: TRANSMIT pressed, the record emptied.
+    void transmitFromStart() {
+        startFrom({});
+        click(PanelKey::BTRANS);
+        ASSERT_TRUE(trx().CurState.Transmitting);
+        ASSERT_TRUE(ops().Keys().TX.isActive());
+        settle();
+        sim.clearRecord();
+        display.log.clear();
+    }
+};
+
+// A transmitter written off carries no transmission, whoever wrote it: the panel
+// receives, the repeat rests, TX ON/OFF (which never acts while transmitting) switches
+// the transmitter on again, and TRANSMIT then keys it.
+TEST_F(TransmitterWrites, OffWhileTransmittingEndsTheTransmission) {
+    powerOnAndKeep();
+    for (const Writer& w : writers()) {
+        SCOPED_TRACE(w.name);
+        ASSERT_NO_FATAL_FAILURE(transmitFromStart());
+        w.write(false);
+        ASSERT_FALSE(trx().CurState.TXOn);
+        EXPECT_FALSE(sim.model().txOn) << "the unit's transmitter is off";
+        EXPECT_FALSE(sim.model().transmitting);
+        EXPECT_FALSE(trx().CurState.Transmitting);
+        EXPECT_FALSE(ops().Keys().TransmitKeyed);
+        EXPECT_FALSE(ops().Keys().TransmitOffPending());
+        EXPECT_FALSE(ops().Keys().TX.isActive());
+        EXPECT_FALSE(link().CmdBusy);
+
+        settle();
+        sim.clearRecord();
+        click(PanelKey::BTXONOFF);
+        EXPECT_TRUE(trx().CurState.TXOn) << "TX ON/OFF acts";
+        EXPECT_EQ(received(9).substr(0, printable("u;142000\r").size()), printable("u;142000\r"));
+        EXPECT_TRUE(sim.model().txOn);
+
+        settle();
+        sim.clearRecord();
+        click(PanelKey::BTRANS);
+        EXPECT_TRUE(trx().CurState.Transmitting);
+        EXPECT_EQ(received(1).substr(0, 1), printable("\"")) << "TRANSMIT keys, it does not unkey";
+        EXPECT_TRUE(sim.model().transmitting);
+        click(PanelKey::BTRANS);
+    }
+}
+
+// A write that keeps the transmitter on keeps the transmission: still keyed, the repeat
+// running, and TRANSMIT's next press unkeys.
+TEST_F(TransmitterWrites, OnWhileTransmittingKeepsTheTransmission) {
+    powerOnAndKeep();
+    for (const Writer& w : writers()) {
+        if (!w.keepsOn) continue;
+        SCOPED_TRACE(w.name);
+        ASSERT_NO_FATAL_FAILURE(transmitFromStart());
+        w.write(true);
+        ASSERT_TRUE(trx().CurState.TXOn);
+        EXPECT_TRUE(trx().CurState.Transmitting);
+        EXPECT_TRUE(ops().Keys().TransmitKeyed);
+        EXPECT_TRUE(ops().Keys().TX.isActive()) << "the repeat goes on";
+        EXPECT_TRUE(sim.model().transmitting);
+
+        settle();
+        sim.clearRecord();
+        click(PanelKey::BTRANS);
+        EXPECT_EQ(received(1).substr(0, 1), printable("#"));
+        EXPECT_FALSE(trx().CurState.Transmitting);
+        EXPECT_FALSE(sim.model().transmitting);
+    }
+}
+
+// A restore whose TX off the unit did not get leaves the unit transmitting, and so the
+// program: a channel state (only the recall goes out) and a TX off refused five times
+// keep the transmitter on in the state, the repeat running and TRANSMIT offering the
+// off; a close-down inside the restore, before its TX command, unkeys on its way out.
+TEST_F(TransmitterWrites, ARestoreThatDoesNotSwitchTheTransmitterOffKeepsTheTransmission) {
+    powerOnAndKeep();
+    // Where the restore's TX off stands among the characters it sends.
+    startFrom({});
+    trx().CurState.TXOn = false;
+    trx().RestoreState();
+    received(40);
+    const std::string restored = sim.received();
+    const std::size_t txOff = restored.find('v');
+    ASSERT_NE(txOff, std::string::npos) << cusim::printable(restored);
+
+    struct Row {
+        const char* name;
+        std::function<void()> write;
+        bool closes;  // the row ends the program
+    };
+    const Row rows[] = {
+        {"a channel state",
+         [&] {
+             TRadioState s = stateWith(false);
+             s.RXFreq = s.TXFreq = -5;
+             writeState(folders.ChannelsDir + QStringLiteral("Recall.dat"), s);
+             ops().Files().LoadChannel(QStringLiteral("Recall.dat"));
+             EXPECT_EQ(received(4), printable("<:5\r")) << "the recall alone";
+         },
+         false},
+        {"a TX off refused five times",
+         [&] {
+             sim.scriptAnswer(static_cast<int>(txOff) + 1, Answer::Nak(), 5);
+             trx().CurState.TXOn = false;
+             trx().RestoreState();
+             EXPECT_NE(received().find("vvvvv"), std::string::npos);
+             EXPECT_TRUE(display.log.contains(Failed));
+         },
+         false},
+        {"a close-down before the TX command",
+         [&] {
+             display.onRunGUI = [&] {
+                 if (ops().Power().Closing()) return;
+                 ops().Power().CloseProgram();
+             };
+             trx().CurState.TXOn = false;
+             trx().RestoreState();
+             display.onRunGUI = nullptr;
+             const std::string wire = sim.received();
+             EXPECT_EQ(wire.find('v'), std::string::npos) << cusim::printable(wire);
+             const std::size_t off = wire.find('#');
+             ASSERT_NE(off, std::string::npos) << "unkeyed: " << cusim::printable(wire);
+             EXPECT_LT(off, wire.find('\x10')) << "before the DLE: " << cusim::printable(wire);
+             EXPECT_EQ(display.ends, 1);
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(transmitFromStart());
+        row.write();
+        if (row.closes) {
+            EXPECT_FALSE(sim.model().transmitting) << "the unit was unkeyed";
+            continue;
+        }
+        EXPECT_TRUE(sim.model().transmitting);
+        EXPECT_TRUE(trx().CurState.TXOn) << "the unit's transmitter is on";
+        EXPECT_TRUE(trx().CurState.Transmitting);
+        EXPECT_TRUE(ops().Keys().TX.isActive()) << "the repeat goes on";
+
+        settle();
+        sim.clearRecord();
+        click(PanelKey::BTRANS);
+        EXPECT_EQ(received(1).substr(0, 1), printable("#")) << "TRANSMIT ends it";
+        EXPECT_FALSE(sim.model().transmitting);
+    }
+}
+
+// What the link does to a transmission: a line that is gone takes no TRANSMIT off, a
+// link rebuilt after a DLE still gets the off owed to the old one, and Reset RTX (the
+// unit stops transmitting by itself) sends none. Each row starts transmitting, with an
+// unused simulator of its own (a hang-up is not undone). About 3.5 s for the DLE (the
+// reconnection's pause) and 7 s for the reset (its wait for the unit's restart).
+struct LinkChangeCase {
+    const char* name;
+    std::function<void(KeysTest&)> run;
+    int offs;      // TRANSMIT offs ('#') the unit receives from the start of the row
+    bool radioOn;  // the radio is on again afterwards
+    std::function<void(KeysTest&, const std::string& wire)> check;
+};
+
+void PrintTo(const LinkChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TransmissionAcrossTheLink : public KeysTest, public ::testing::WithParamInterface<LinkChangeCase> {
+  public:
+    using KeysTest::click;
+    using KeysTest::clickRunningInside;
+    using KeysTest::onTheWire;
+    using KeysTest::waitUntil;
+};
+
+const LinkChangeCase linkChangeCases[] = {
+    // The repeat's tick finds the line gone: the radio is let go without a word to it
+    // (every send shows in the log).
+    {"LineLost",
+     [](KeysTest& t) {
+         t.program->config.radio.MSHOWC = true;
+         t.sim.hangUp();
+         t.ops().Keys().TXTimer();
+     },
+     0, false,
+     [](KeysTest& t, const std::string&) {
+         EXPECT_FALSE(t.display.log.contains(QStringLiteral("Sent: #")))
+             << t.display.log.join('|').toStdString();
+         EXPECT_EQ(t.display.log.filter(QStringLiteral("The serial port was lost")).size(), 1);
+         EXPECT_FALSE(t.display.log.contains(Failed));
+         EXPECT_FALSE(t.link().PortOpen());
+     }},
+    // TRANSMIT off pressed while SPEAKER's command is on the wire (answered with
+    // garbage), and the unit answers its second try with DLE: the off owed to the
+    // old link goes out once on the new one.
+    {"DLEWhileAnOffIsOwed",
+     [](KeysTest& base) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         t.sim.scriptAnswers(1, {Answer::Byte('?'), Answer::Dle()});
+         bool owed = false;
+         ASSERT_TRUE(t.clickRunningInside(
+             PanelKey::BSPKR, [&t] { return t.onTheWire(); },
+             [&] {
+                 t.click(PanelKey::BTRANS);
+                 owed = t.ops().Keys().TransmitOffPending();
+             }));
+         EXPECT_TRUE(owed);
+         EXPECT_EQ(t.sim.linkOpenings(), 2) << "the link was rebuilt";
+         ASSERT_TRUE(
+             TransmissionAcrossTheLink::waitUntil([&t] { return !t.ops().Keys().TransmitOffPending(); }, 2s));
+     },
+     1, true,
+     [](KeysTest& t, const std::string& wire) {
+         EXPECT_GT(wire.rfind('#'), wire.rfind('\x02'))
+             << "after the new link's opening: " << cusim::printable(wire);
+         EXPECT_FALSE(t.display.log.contains(Failed));
+     }},
+    // The reset ends the transmission at the unit; the program forgets it and opens
+    // the link again after the unit's restart.
+    {"ResetRTX", [](KeysTest& t) { t.ops().Power().MRESETClick(); }, 0, true,
+     [](KeysTest&, const std::string& wire) {
+         const std::string resetThenOpening = std::string(cu::cmdReset) + "\x01\x02\x18\r\r\r";
+         EXPECT_EQ(cusim::printable(wire.substr(0, resetThenOpening.size())),
+                   cusim::printable(resetThenOpening));
+     }},
+};
+
+TEST_P(TransmissionAcrossTheLink, EndsTheTransmissionWithTheOffsTheLineCanTake) {
+    const LinkChangeCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
+    display.log.clear();
+    ASSERT_NO_FATAL_FAILURE(c.run(*this));
+    settle();
+    const std::string wire = sim.received();
+    EXPECT_EQ(count(wire, '#'), c.offs) << cusim::printable(wire);
+    EXPECT_FALSE(trx().CurState.Transmitting);
+    EXPECT_FALSE(ops().Keys().TransmitKeyed);
+    EXPECT_FALSE(ops().Keys().TransmitOffPending());
+    EXPECT_FALSE(ops().Keys().TX.isActive());
+    c.check(*this, wire);
+    ASSERT_EQ(link().PortOpen(), c.radioOn);
+    if (!c.radioOn) return;
+    settle();
+    sim.clearRecord();
+    click(PanelKey::BTRANS);
+    EXPECT_TRUE(trx().CurState.Transmitting);
+    EXPECT_EQ(received(1).substr(0, 1), printable("\"")) << "the first press keys the unit";
+    click(PanelKey::BTRANS);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkChanges, TransmissionAcrossTheLink, ::testing::ValuesIn(linkChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- The command repeat
 
 // About 3.5 s: one tick of the timer itself.

@@ -138,17 +138,19 @@ class RecordingDisplay : public PanelDisplay {
     std::array<QString, PanelKeyCount> captions;
 };
 
-// Answers every question with `answer` (No by default) and records the texts.
+// Answers every question with `answer` (No by default), every open dialog with
+// `openFile` (empty by default: cancelled), and records the texts.
 struct ScriptedDialogs : UserDialogs {
     QStringList messages;
     QStringList questions;
     Answer answer = Answer::No;
+    QString openFile;
     void ShowMessage(const QString&, const QString& text, Icon) override { messages << text; }
     Answer AskYesNo(const QString&, const QString& text, Icon) override {
         questions << text;
         return answer;
     }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString OpenFileName(const QString&, const QString&, const QString&) override { return openFile; }
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }

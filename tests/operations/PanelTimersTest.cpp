@@ -1,29 +1,44 @@
 // The panel's timers: the rule as a table (the state in, the timers that run out), and
 // the operations against the simulated unit, after each of which the timers that run
-// are exactly what the rule says for the state the operation left.
+// are exactly what the rule says for the state the operation left; also the ways each
+// mark the rule reads comes to an end (the band scan's loop, a state readout, a self
+// test, the remote PTT, the radio let go), a readout cut short that leaves the flash
+// free, and status events that do not outlive the radio's session.
 
+#include <QTemporaryDir>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "BandScan.h"
 #include "CuCommands.h"
 #include "OperationsFixture.h"
+#include "PanelScanRadio.h"
 #include "PanelTimers.h"
+#include "TimerNames.h"
+#include "RemoteProgram.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Names = std::set<std::string>;
+using Names = TimerNames;
 
-Names namesOf(const RunningTimers& r) {
-    Names n;
-    if (r.TStatus) n.insert("TStatus");
-    if (r.SM) n.insert("SM");
-    if (r.Clock) n.insert("Clock");
-    if (r.FLASH) n.insert("FLASH");
-    if (r.TXFUpTimer) n.insert("TXFUpTimer");
-    if (r.TX) n.insert("TX");
-    if (r.FLSP_RCMD) n.insert("FLSP_RCMD");
-    return n;
+// Every reason for every timer to run, but a self test and the scan's own polling
+// (which hold timers back), with the radio on or off.
+TimerConditions everyReason(bool radioOn) {
+    return TimerConditions{.radioOn = radioOn,
+                           .selfTest = false,
+                           .statusReading = true,
+                           .scanPollsItself = false,
+                           .statusEventsWaiting = true,
+                           .clockShown = true,
+                           .keyFlashes = true,
+                           .deferredUpdate = true,
+                           .txOn = true,
+                           .transmitting = true,
+                           .transmitKeyed = true,
+                           .housekeepingWork = true};
 }
 
 struct RuleCase {
@@ -35,15 +50,9 @@ struct RuleCase {
 // Every row starts from a radio that is on, with nothing to do.
 const RuleCase RuleCases[] = {
     {"idle", [](TimerConditions&) {}, {}},
-    {"radio off with every reason to run",
-     [](TimerConditions& c) {
-         c = TimerConditions{false, false, true, false, true, true, true, true, true, true, true, true};
-     },
-     {}},
+    {"radio off with every reason to run", [](TimerConditions& c) { c = everyReason(false); }, {}},
     {"everything at once",
-     [](TimerConditions& c) {
-         c = TimerConditions{true, false, true, false, true, true, true, true, true, true, true, true};
-     },
+     [](TimerConditions& c) { c = everyReason(true); },
      {"TStatus", "SM", "Clock", "FLASH", "TXFUpTimer", "TX", "FLSP_RCMD"}},
     {"status reading", [](TimerConditions& c) { c.statusReading = true; }, {"TStatus", "SM"}},
     {"status reading in a self test",
@@ -115,12 +124,31 @@ TEST(PanelTimersRule, StateInTimersOut) {
         TimerConditions c;
         c.radioOn = true;
         row.state(c);
-        EXPECT_EQ(namesOf(TimersFor(c)), row.running);
+        EXPECT_EQ(NamesOf(TimersFor(c)), row.running);
     }
 }
 
+// One step of a walk through the operations: what it does, and the timers that run
+// after it.
+struct Step {
+    const char* name;
+    std::function<void()> run;
+    Names running;
+};
+
 class PanelTimersTest : public OperationsTest {
   protected:
+    // Runs the steps in turn. After each the running timers are what the rule says, and
+    // what the step should have left running.
+    void walk(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.run();
+            settle();
+            EXPECT_EQ(running(), ruled()) << "running as the rule says";
+            EXPECT_EQ(running(), step.running);
+        }
+    }
     // The timers that run now: the operations' own and the window's as last set.
     Names running() {
         RunningTimers r = display.windowTimers;
@@ -128,10 +156,10 @@ class PanelTimersTest : public OperationsTest {
         r.TXFUpTimer = ops().Follow().TXFUpTimer.isActive();
         r.TX = ops().Keys().TX.isActive();
         r.FLSP_RCMD = ops().Power().FLSP_RCMD.isActive();
-        return namesOf(r);
+        return NamesOf(r);
     }
     // What the rule says for the state as it is (without applying it).
-    Names ruled() { return namesOf(TimersFor(ops().TimerState())); }
+    Names ruled() { return NamesOf(TimersFor(ops().TimerState())); }
     static PanelKey digitKey(int digit) {
         return static_cast<PanelKey>(static_cast<int>(PanelKey::BMINUS) + 1 + digit);
     }
@@ -140,13 +168,8 @@ class PanelTimersTest : public OperationsTest {
 // A walk through the operations that change what the timers follow. After each step
 // the running timers are what the rule says, and what the step should have started.
 TEST_F(PanelTimersTest, EveryOperationLeavesTheTimersTheRuleSays) {
-    struct Step {
-        const char* name;
-        std::function<void()> run;
-        Names running;
-    };
     TConfig& config = program->config;
-    const Step steps[] = {
+    walk({
         {"power on", [this] { powerOn(); }, {}},
         {"status reading ticked",
          [&] {
@@ -189,13 +212,236 @@ TEST_F(PanelTimersTest, EveryOperationLeavesTheTimersTheRuleSays) {
          {"Clock", "FLASH"}},
         {"power off", [this] { ops().Keys().Click(PanelKey::BONOFF); }, {}},
         {"power on again", [this] { ops().Keys().Click(PanelKey::BONOFF); }, {"Clock", "FLASH"}},
+    });
+    ops().Keys().Click(PanelKey::BONOFF);
+}
+
+// The second walk: status reading on and split modes (the poll, the meters and the
+// flash to run), through every way the marks the rule reads come to an end. The band
+// scan's loop (its end, Stop scan, the window manager's close), a power-on's readout
+// from the unit cut short by SUPPLY ON/OFF, a DLE reconnection, Reset RTX, a self test
+// ended by its time-out, the remote PTT, and the line lost. About 12 s: the
+// reconnection's pause and the reset's 7 s.
+TEST_F(PanelTimersTest, EveryWayAMarkOfTheRuleEndsLeavesTheTimersTheRuleSays) {
+    TConfig& config = program->config;
+    PanelScanRadio scanRadio(ops());
+    BandScan scan(scanRadio, dialogs, home.path());
+    // A scan of 14.000 to 14.003 MHz; `during` runs from the events of its loop once the
+    // scan has taken two points of its own.
+    const auto scanFourPoints = [&](std::function<void()> during) {
+        const std::size_t before = scan.Points().size();
+        bool done = false;
+        display.onRunGUI = [&] {
+            if (done || !during || scan.Points().size() != before + 2) return;
+            done = true;
+            during();
+        };
+        scan.SetStart(14000000);
+        scan.SetStop(14003000);
+        EXPECT_TRUE(scan.SetStep(1000));
+        scan.BSTARTScaNClick();
+        display.onRunGUI = nullptr;
+        EXPECT_EQ(scan.Points().size(), before + (during ? 2 : 4));
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.run();
-        settle();
-        EXPECT_EQ(running(), ruled()) << "running as the rule says";
-        EXPECT_EQ(running(), step.running);
+    std::unique_ptr<RemoteProgram> remote;
+    // A client's line as the remote server runs it; then the housekeeping tick does what
+    // the command left for the panel, and rests.
+    const auto remoteLine = [&](const char* line) {
+        const RemoteReply reply = remote->Interpreter.ParseRemoteCommand(line, 0);
+        EXPECT_EQ(reply.lines, std::vector<QByteArray>{QByteArrayLiteral("RPRT 0")});
+        emit remote->Server.PanelWorkLeft();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ops().Power().FLSP_RCMD.isActive(); }, 3000));
+    };
+    cusim::CuSimulator otherLine;
+    const Names pollMetersFlash = {"TStatus", "SM", "FLASH"};
+
+    walk({
+        {"power on", [this] { powerOn(); }, {}},
+        {"status reading ticked",
+         [&] {
+             config.radio.MStatus = true;
+             ops().Status().MStatusClick();
+         },
+         {"TStatus", "SM"}},
+        {"split modes",
+         [this] {
+             trx().CurState.TXMode = modeLSB;
+             ops().UpdatePanel();
+         },
+         pollMetersFlash},
+        {"a band scan to the end of its range", [&] { scanFourPoints(nullptr); }, pollMetersFlash},
+        {"a band scan ended by Stop scan", [&] { scanFourPoints([&] { scan.BSTOPSCANClick(); }); },
+         pollMetersFlash},
+        {"a band scan ended by the window manager's close",
+         [&] { scanFourPoints([&] { scan.FormClose(); }); }, pollMetersFlash},
+        {"Close window gives the status settings back", [&] { scan.BCLOSEWClick(); }, pollMetersFlash},
+        {"power off", [this] { ops().Keys().Click(PanelKey::BONOFF); }, {}},
+        {"a power-on whose readout from the unit SUPPLY ON/OFF cuts short",
+         [&] {
+             config.radio.MCU920 = true;
+             // Not framed ('Q' for 'Y'): the readout says so and goes on without a key
+             // holding the link.
+             sim.update([](cusim::UnitModel& m) { m.stateReply = "*Q142000142000097221500000>"; });
+             bool pressed = false;
+             display.onRunGUI = [&] {
+                 if (pressed || !display.log.contains(QStringLiteral("Error reading current state."))) return;
+                 pressed = true;
+                 EXPECT_TRUE(ops().FlashHeld) << "the readout holds the flash";
+                 ops().Keys().Click(PanelKey::BONOFF);
+             };
+             ops().Keys().Click(PanelKey::BONOFF);
+             display.onRunGUI = nullptr;
+             EXPECT_TRUE(pressed);
+             EXPECT_FALSE(link().PortOpen());
+         },
+         {}},
+        {"power on without the readout",
+         [&] {
+             config.radio.MCU920 = false;
+             sim.update([](cusim::UnitModel& m) { m.stateReply.reset(); });
+             ops().Keys().Click(PanelKey::BONOFF);
+         },
+         pollMetersFlash},
+        {"a DLE reconnection",
+         [this] {
+             sim.scriptAnswer(1, cusim::Answer::Dle());
+             ops().Keys().Click(PanelKey::BSPKR);
+             EXPECT_TRUE(display.log.contains(QStringLiteral("DLE received, attempting CU reconnection.")));
+             EXPECT_TRUE(link().PortOpen());
+         },
+         pollMetersFlash},
+        {"Reset RTX",
+         [this] {
+             const int openings = sim.linkOpenings();
+             ops().Power().MRESETClick();
+             EXPECT_EQ(sim.linkOpenings(), openings + 1);
+         },
+         pollMetersFlash},
+        {"a self test ended by its time-out",
+         [this] {
+             ops().SelfTest().CharTimeout = 400ms;
+             sim.update([](cusim::UnitModel& m) { m.selfTests.automatic.clear(); });
+             ops().SelfTest().MTESTAUTOClick();
+             EXPECT_TRUE(display.log.contains(QStringLiteral("Timeout waiting for '*'.")));
+             EXPECT_FALSE(ops().SelfTestRunning);
+         },
+         pollMetersFlash},
+        {"remote PTT on",
+         [&] {
+             config.TCPServerHost = QStringLiteral("127.0.0.1");
+             config.TCPServerPort = 0;
+             remote = std::make_unique<RemoteProgram>(ops());
+             remoteLine("T 1");
+             EXPECT_TRUE(trx().CurState.Transmitting);
+         },
+         {"TStatus", "SM", "FLASH", "TX"}},
+        {"remote PTT off", [&] { remoteLine("T 0"); }, pollMetersFlash},
+        {"the line lost in an exchange",
+         [this] {
+             sim.hangUp();
+             ops().Keys().Click(PanelKey::BSPKR);
+             EXPECT_FALSE(link().PortOpen());
+         },
+         {}},
+        {"power on over another line",
+         [&] {
+             ASSERT_TRUE(otherLine.start()) << otherLine.error();
+             config.radio.SerialPortName = QString::fromStdString(otherLine.slavePath());
+             ops().Keys().Click(PanelKey::BONOFF);
+             EXPECT_TRUE(link().PortOpen());
+         },
+         pollMetersFlash},
+    });
+    ops().Keys().Click(PanelKey::BONOFF);
+}
+
+// A power-on's readout from the unit (firmware 92.0) holds the flash while it reads.
+// Cut short by SUPPLY ON/OFF in its events, it holds it no longer: the next power-on,
+// without the readout, flashes the key of the split modes it restores.
+TEST_F(PanelTimersTest, AReadoutCutShortByAPowerOffLeavesASplitModeFlashing) {
+    powerOn();
+    trx().CurState.TXMode = modeLSB;
+    ops().UpdatePanel();
+    ASSERT_TRUE(display.windowTimers.FLASH);
+    ops().Keys().Click(PanelKey::BONOFF);  // the split modes saved as the last state
+    ASSERT_FALSE(link().PortOpen());
+
+    program->config.radio.MCU920 = true;
+    // Not framed ('Q' for 'Y'): the readout says so and goes on without a key holding
+    // the link, and SUPPLY ON/OFF acts.
+    sim.update([](cusim::UnitModel& m) { m.stateReply = "*Q142000142000097221500000>"; });
+    bool pressed = false;
+    bool heldWhenPressed = false;
+    display.onRunGUI = [&] {
+        if (pressed || !display.log.contains(QStringLiteral("Error reading current state."))) return;
+        pressed = true;
+        heldWhenPressed = ops().FlashHeld;
+        ops().Keys().Click(PanelKey::BONOFF);
+    };
+    ops().Keys().Click(PanelKey::BONOFF);
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(heldWhenPressed) << "the readout held the flash when it was cut short";
+    ASSERT_FALSE(link().PortOpen());
+    EXPECT_FALSE(ops().FlashHeld);
+
+    program->config.radio.MCU920 = false;
+    ops().Keys().Click(PanelKey::BONOFF);
+    ASSERT_TRUE(link().PortOpen());
+    ASSERT_EQ(display.log.last(), QStringLiteral("Ready!"));
+    ASSERT_NE(trx().CurState.RXMode, trx().CurState.TXMode) << "split modes restored";
+    EXPECT_FALSE(ops().FlashHeld);
+    EXPECT_TRUE(display.windowTimers.FLASH) << "the split modes' key flashes";
+    EXPECT_EQ(running(), ruled());
+    ops().Keys().Click(PanelKey::BONOFF);
+}
+
+// Status events the poll collected just before the radio was let go are that session's:
+// after the next power-on the meter ticks neither report them nor set HighSWR from
+// them, with status reading on or off by then. About 8 s: Reset RTX waits 7 s.
+TEST_F(PanelTimersTest, StatusEventsCollectedBeforeTheRadioIsLetGoAreNotReportedAfterwards) {
+    struct Case {
+        const char* name;
+        std::function<void()> letGoAndComeBack;
+    };
+    const Case cases[] = {
+        {"SUPPLY ON/OFF off and on",
+         [this] {
+             ops().Keys().Click(PanelKey::BONOFF);
+             ASSERT_FALSE(link().PortOpen());
+             ops().Keys().Click(PanelKey::BONOFF);
+         }},
+        {"SUPPLY ON/OFF off, status reading unticked, on",
+         [this] {
+             ops().Keys().Click(PanelKey::BONOFF);
+             ASSERT_FALSE(link().PortOpen());
+             ops().Status().SetMStatusTicked(false);
+             ops().Keys().Click(PanelKey::BONOFF);
+         }},
+        {"Reset RTX (its own port close, then a power-on)", [this] { ops().Power().MRESETClick(); }},
+    };
+    powerOn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program->config.radio.MStatus = true;
+        ops().Status().MStatusClick();
+        ASSERT_TRUE(ops().Status().TStatus.isActive());
+        // One poll collects "SWR > 4."; the radio is let go before a meter tick reports it.
+        sim.update([](cusim::UnitModel& m) { m.events = "x"; });
+        ops().Status().TStatusTimer();
+        ASSERT_EQ(ops().StatusEvents, QStringLiteral("x"));
+        display.log.clear();
+        c.letGoAndComeBack();
+        ASSERT_TRUE(link().PortOpen());
+        ASSERT_EQ(display.log.last(), QStringLiteral("Ready!"));
+        // The meter ticks of the next second, as the window's timer would run them.
+        for (int tick = 0; tick < 4; ++tick) {
+            QTest::qWait(250);
+            ops().ReportStatusEvents();
+        }
+        EXPECT_FALSE(display.log.contains(QStringLiteral("SWR > 4."))) << display.log.join('|').toStdString();
+        EXPECT_FALSE(ops().HighSWR);
+        EXPECT_TRUE(ops().StatusEvents.isEmpty());
     }
     ops().Keys().Click(PanelKey::BONOFF);
 }

@@ -2,6 +2,8 @@
 // against the simulated CU 8000: one key of each kind, with what the unit receives and
 // what the window shows afterwards.
 
+#include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -146,6 +148,47 @@ TEST_F(KeysWindow, AntennaOffWhileTransmittingLeavesTXOnOffToResume) {
     sim.clearRecord();
     press(w->BTRANS);
     EXPECT_EQ(received(1).substr(0, 1), "\"") << "TRANSMIT keys, it does not unkey";
+    press(w->BTRANS);
+}
+
+// A channel whose transmitter is off, chosen from the Channels menu while transmitting:
+// the transmission ends on the panel too (TRANSMIT disabled and reading TRANSMIT, not
+// RECEIVE), TX ON/OFF switches the transmitter on again and TRANSMIT then keys anew.
+TEST_F(KeysWindow, AChannelWithTheTransmitterOffEndsATransmission) {
+    TRadioState channel = w->trx().CurState;  // as the power-on left it
+    channel.TXOn = false;
+    const RadioStateImage image = encodeRadioState(channel);
+    QFile file(folders.ChannelsDir + QStringLiteral("Listen.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+    file.close();
+    w->MenuItem(QStringLiteral("MRELCH"))->trigger();  // File > Reload channels directory
+    const QList<QAction*> items = w->MenuItem(QStringLiteral("MChannels"))->menu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    ASSERT_EQ(items[0]->text(), QStringLiteral("Listen"));
+
+    press(w->BTRANS);
+    EXPECT_EQ(received(2), "\"C");
+    ASSERT_EQ(w->BTRANS->Caption(), QStringLiteral("RECEIVE"));
+    ASSERT_TRUE(w->MenuItem(QStringLiteral("MChannels"))->isEnabled());
+    items[0]->trigger();
+    EXPECT_FALSE(sim.model().txOn) << "the channel's restore switched the transmitter off";
+    EXPECT_FALSE(sim.model().transmitting);
+    EXPECT_FALSE(w->trx().CurState.Transmitting);
+    EXPECT_FALSE(w->Ops().Keys().TX.isActive());
+    EXPECT_FALSE(w->BTRANS->isEnabled());
+    EXPECT_EQ(w->BTRANS->Caption(), QStringLiteral("TRANSMIT"));
+
+    std::this_thread::sleep_for(30ms);
+    sim.clearRecord();
+    press(w->BTXONOFF);
+    EXPECT_EQ(received(11), "u;142000<0d>C");
+    EXPECT_EQ(w->BTXONOFF->Caption(), QStringLiteral("TX\nON/OFF (ON)"));
+    EXPECT_TRUE(w->BTRANS->isEnabled());
+    sim.clearRecord();
+    press(w->BTRANS);
+    EXPECT_EQ(received(1).substr(0, 1), "\"") << "TRANSMIT keys, it does not unkey";
+    EXPECT_TRUE(sim.model().transmitting);
     press(w->BTRANS);
 }
 

@@ -14,6 +14,8 @@
 #include "CuSimulator.h"
 #include "PanelFixture.h"
 #include "PanelLayout.h"
+#include "PanelTimers.h"
+#include "TimerNames.h"
 #include "RemoteProgram.h"
 #include "StateReply.h"
 
@@ -133,6 +135,23 @@ class Power : public PanelTest {
         QTimer::singleShot(after, w.get(), std::move(f));
     }
 
+    using Names = TimerNames;
+    // The panel's timers that run now: the window's three and the operations' four.
+    Names runningTimers() const {
+        FrontPanel& ops = w->Ops();
+        RunningTimers r;
+        r.SM = w->SM->isActive();
+        r.Clock = w->Clock->isActive();
+        r.FLASH = w->FLASH->isActive();
+        r.TStatus = ops.Status().TStatus.isActive();
+        r.TXFUpTimer = ops.Follow().TXFUpTimer.isActive();
+        r.TX = ops.Keys().TX.isActive();
+        r.FLSP_RCMD = ops.Power().FLSP_RCMD.isActive();
+        return NamesOf(r);
+    }
+    // What the timers' rule says for the panel's state as it is.
+    Names ruledTimers() const { return NamesOf(TimersFor(w->Ops().TimerState())); }
+
     void expectPoweredOff() {
         EXPECT_FALSE(w->trx().link().PortOpen());
         EXPECT_EQ(w->trx().KeyState, ksOff);
@@ -176,7 +195,11 @@ TEST_F(Power, FirstPowerOnRestoresTheDefaultState) {
     EXPECT_EQ(w->BONOFF->Caption(), QStringLiteral("SUPPLY\nON/OFF (ON)"));
     EXPECT_EQ(w->BONOFF->Color(), layout::FromBgr(0x00FF00));
     EXPECT_TRUE(w->MSG->isEnabled());
-    EXPECT_TRUE(w->Power().RadioUp()) << "the panel's timers run by their rule from here";
+    // The panel's timers run by their rule from here. The default state (transmitter on,
+    // the same mode both ways, no status reading, no follow, no remote server) has
+    // nothing for them to do.
+    EXPECT_EQ(runningTimers(), ruledTimers());
+    EXPECT_EQ(runningTimers(), Names{});
     EXPECT_TRUE(w->MenuItem(QStringLiteral("MCU920"))->isEnabled());
     EXPECT_TRUE(w->MenuItem(QStringLiteral("MOTFUN"))->isEnabled());
     EXPECT_TRUE(w->Files().LastStateLoaded);
@@ -184,6 +207,12 @@ TEST_F(Power, FirstPowerOnRestoresTheDefaultState) {
         EXPECT_EQ(k->isEnabled(), k != w->BENTER && k->Tag() == 0) << k->objectName().toStdString();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(QFile::exists(lastStatePath())) << "power-on writes nothing";
+
+    // And the rule sees the radio on: the transmitter switched off shows the clock.
+    w->BTXONOFF->Click();
+    ASSERT_FALSE(w->trx().CurState.TXOn);
+    EXPECT_EQ(runningTimers(), ruledTimers());
+    EXPECT_EQ(runningTimers(), Names{"Clock"});
 }
 
 TEST_F(Power, PowerOffFromTheKeySavesWhatIsShownAndPowerOnRestoresIt) {

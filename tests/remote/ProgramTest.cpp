@@ -206,6 +206,57 @@ TEST_F(RemoteProgramTest, PttKeysOnlyASwitchedOnTransmitterAndSendsNothingMore) 
     EXPECT_EQ(received(), printable("\"#"));
 }
 
+// A TRANSMIT off the unit did not take leaves the panel showing the transmitter on,
+// with nothing repeating the on. A remote PTT that meets another exchange on the wire
+// (VOLUME's, which holds no CmdBusy, its command answered with garbage once) answers
+// busy and leaves that as it was: neither receive nor transmit arms the 2 s repeat,
+// which would key the unit again.
+TEST_F(RemoteProgramTest, ABusyPttDoesNotArmTheRepeatOfAnUnkeyedTransmission) {
+    powerOn();
+    TestClient client(port());
+    for (const char* ptt : {"T 0\n", "T 1\n"}) {
+        SCOPED_TRACE(ptt);
+        ops().Keys().Click(PanelKey::BTRANS);
+        ASSERT_TRUE(trx().CurState.Transmitting);
+        sim.scriptAnswer(1, cusim::Answer::Nak(), 5);
+        ops().Keys().Click(PanelKey::BTRANS);
+        ASSERT_TRUE(display.log.contains(QStringLiteral("Command failed.")));
+        ASSERT_TRUE(trx().CurState.Transmitting) << "the off was not taken: shown transmitting";
+        ASSERT_FALSE(ops().Keys().TransmitKeyed);
+        ASSERT_FALSE(ops().Keys().TX.isActive());
+        settle();
+        sim.clearRecord();
+
+        sim.scriptAnswer(1, cusim::Answer::Byte('?'));
+        client.received.clear();
+        bool ran = false;
+        bool answered = false;
+        display.onRunGUI = [&] {
+            if (ran || !link().ExchangeInFlight()) return;
+            ran = true;
+            client.Send(ptt);
+            answered = client.WaitFor("RPRT -14\n", 5s);
+        };
+        ops().Keys().Click(PanelKey::BVOLDN);
+        display.onRunGUI = nullptr;
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(answered) << client.received;
+        EXPECT_TRUE(trx().CurState.Transmitting) << "as it was";
+        EXPECT_FALSE(ops().Keys().TransmitKeyed);
+        EXPECT_FALSE(ops().Keys().TX.isActive());
+        PumpFor(2300ms);  // longer than the repeat's interval
+        const std::string got = received();
+        EXPECT_EQ(got.find('"'), std::string::npos) << got;
+
+        // The operator's TRANSMIT ends it.
+        ops().Keys().Click(PanelKey::BTRANS);
+        ASSERT_FALSE(trx().CurState.Transmitting);
+        settle();
+        sim.clearRecord();
+        display.log.clear();
+    }
+}
+
 // "TUNE when remote changes frequency": the next tick presses TX TUNE and then releases
 // the remote priority.
 TEST_F(RemoteProgramTest, RemoteFrequencyTunesTheAntennaAtTheNextTick) {

@@ -1,7 +1,8 @@
 // The scan loop against the CU 8000 simulator over a real pty: the range checks, the
 // set-up commands, the points and levels of a scan, the count the single-precision stop
 // gives, Stop, a status time-out, failed and refused set-up commands, a power change,
-// and Close window with the status settings given back.
+// and Close window with the status settings given back; and the status poll after the
+// scan, however the loop ended and whatever became of the window.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "CuCommands.h"
+#include "PanelTimers.h"
 #include "ScanFixture.h"
 
 using cusim::Answer;
@@ -419,5 +421,121 @@ TEST_F(ScanTest, CloseWithTheRadioOffSendsNothingAndLeavesTheTimerOff) {
     EXPECT_FALSE(timerOn());  // the next power-on starts it from the tick
     EXPECT_FALSE(scan->StatusSettingsPending());
 }
+
+// ---- After the scan
+
+// The loop measures with its own exchanges only while it runs; however it ends the poll
+// is the panel's again, by the rule, with status reading as it then stands: still ticked
+// by the scan until Close window gives the user's setting back. The window manager's
+// close gives nothing back; a window left open neither.
+enum class ScanEnd { EndOfRange, StopScan, TuneUpNotTaken, PowerOff };
+enum class WindowGoes { CloseWindow, WindowManagersClose, LeftOpen };
+
+struct AfterScanCase {
+    const char* name;
+    ScanEnd end;
+    WindowGoes window;
+    bool tickedBefore;   // status reading before the scan
+    std::size_t points;  // of 14.000 to 14.010 MHz by 1 kHz
+    bool polls;          // TStatus runs afterwards (after a power-off: once powered on again)
+};
+
+const AfterScanCase afterScanCases[] = {
+    {"EndOfRangeThenCloseWindow", ScanEnd::EndOfRange, WindowGoes::CloseWindow, true, 11, true},
+    {"EndOfRangeThenWindowManagersClose", ScanEnd::EndOfRange, WindowGoes::WindowManagersClose, false, 11,
+     true},
+    {"EndOfRangeLeftOpen", ScanEnd::EndOfRange, WindowGoes::LeftOpen, true, 11, true},
+    {"StopScanThenCloseWindow", ScanEnd::StopScan, WindowGoes::CloseWindow, false, 3, false},
+    {"StopScanThenWindowManagersClose", ScanEnd::StopScan, WindowGoes::WindowManagersClose, true, 3, true},
+    {"StopScanLeftOpen", ScanEnd::StopScan, WindowGoes::LeftOpen, false, 3, true},
+    {"TuneUpNotTakenThenCloseWindow", ScanEnd::TuneUpNotTaken, WindowGoes::CloseWindow, true, 3, true},
+    {"TuneUpNotTakenThenWindowManagersClose", ScanEnd::TuneUpNotTaken, WindowGoes::WindowManagersClose, false,
+     3, true},
+    {"TuneUpNotTakenLeftOpen", ScanEnd::TuneUpNotTaken, WindowGoes::LeftOpen, true, 3, true},
+    {"PowerOffThenCloseWindow", ScanEnd::PowerOff, WindowGoes::CloseWindow, false, 2, false},
+    {"PowerOffThenWindowManagersClose", ScanEnd::PowerOff, WindowGoes::WindowManagersClose, true, 2, true},
+    {"PowerOffLeftOpen", ScanEnd::PowerOff, WindowGoes::LeftOpen, false, 2, true},
+};
+
+void PrintTo(const AfterScanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AfterScanTest : public ScanTest, public ::testing::WithParamInterface<AfterScanCase> {
+  protected:
+    // What the timers' rule says of the status poll for the state as it stands.
+    bool ruled() { return TimersFor(ops().TimerState()).TStatus; }
+};
+
+TEST_P(AfterScanTest, TheStatusPollRunsByTheRuleHoweverTheScanEndedAndTheWindowWent) {
+    const AfterScanCase& c = GetParam();
+    ops().Status().SetMStatusTicked(c.tickedBefore);
+    ASSERT_EQ(timerOn(), c.tickedBefore);
+    setRange(14000000, 14010000, 1000);
+    bool acted = false;
+    switch (c.end) {
+        case ScanEnd::EndOfRange:
+            break;
+        case ScanEnd::StopScan:
+            display.onRunGUI = [&] {
+                if (acted || scan->Points().size() != 3) return;
+                acted = true;
+                scan->BSTOPSCANClick();
+            };
+            break;
+        case ScanEnd::TuneUpNotTaken:
+            // The set-up's 14 characters ("w2" CR "ZBl:140000" CR), the TUNE up of the
+            // first two points, then the third point's refused five times.
+            sim.scriptAnswer(17, Answer::Nak(), 5);
+            break;
+        case ScanEnd::PowerOff:
+            display.onRunGUI = [&] {
+                if (acted || scan->Points().size() != 2) return;
+                acted = true;
+                ops().Keys().Click(PanelKey::BONOFF);
+            };
+            break;
+    }
+    scan->BSTARTScaNClick();
+    display.onRunGUI = nullptr;
+    ASSERT_EQ(scan->Points().size(), c.points) << received();
+    EXPECT_FALSE(ops().ScanPollsItself) << "the loop has ended";
+    EXPECT_EQ(link().PortOpen(), c.end != ScanEnd::PowerOff);
+
+    switch (c.window) {
+        case WindowGoes::CloseWindow:
+            scan->BCLOSEWClick();
+            EXPECT_EQ(ticked(), c.tickedBefore) << "status reading given back";
+            EXPECT_FALSE(scan->StatusSettingsPending());
+            break;
+        case WindowGoes::WindowManagersClose:
+            scan->FormClose();
+            break;
+        case WindowGoes::LeftOpen:
+            break;
+    }
+    EXPECT_FALSE(ops().ScanPollsItself);
+    if (c.end == ScanEnd::PowerOff) {
+        // The radio is off: nothing polls until it is powered on again.
+        EXPECT_FALSE(timerOn());
+        EXPECT_FALSE(ruled());
+        ASSERT_NO_FATAL_FAILURE(powerOn());
+        EXPECT_FALSE(ops().ScanPollsItself);
+    }
+    EXPECT_EQ(timerOn(), ruled()) << "as the rule says";
+    EXPECT_EQ(timerOn(), c.polls);
+    if (c.polls) {
+        // A send the unit did not take leaves StatusOn clear until the next one it takes
+        // (the link's rule): after the refused tune-up, with nothing sent since, a key.
+        if (c.end == ScanEnd::TuneUpNotTaken && c.window != WindowGoes::CloseWindow)
+            ops().Keys().Click(PanelKey::BINTER);
+        sim.clearRecord();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exchanges() >= 1; }, 2000))
+            << "the poll asks the unit: " << received();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AfterScanTest, ::testing::ValuesIn(afterScanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -269,6 +269,44 @@ TEST_F(ScanWindow, TheWindowManagersCloseOnlyHidesTheWindow) {
     EXPECT_EQ(sim.receivedCount(), 0u);
 }
 
+// Status reading on, a scan to its end, then the window manager's close (not Close
+// window: nothing is given back or sent). The poll is the panel's again all the same: a
+// mode key's refresh and SUPPLY ON/OFF off and on each find it asking the unit.
+TEST_F(ScanWindow, TheStatusPollRunsAfterTheWindowManagersCloseOfAFinishedScan) {
+    w->BONOFF->Click();
+    ASSERT_TRUE(w->trx().link().PortOpen());
+    item("MStatus")->trigger();
+    ASSERT_TRUE(item("MStatus")->isChecked());
+    item("MSCANW")->trigger();
+    type(window->IEFSTART, QStringLiteral("14000000"));
+    type(window->IEFSTOP, QStringLiteral("14004000"));
+    type(window->IEFSTEP, QStringLiteral("1000"));
+    window->BSTARTScaN->Click();
+    ASSERT_EQ(scan->Points().size(), 4u);
+    window->close();
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_TRUE(scan->StatusSettingsPending()) << "the window manager's close gave nothing back";
+
+    // Status exchanges ("*") on the wire from now on.
+    const auto polls = [this] {
+        sim.clearRecord();
+        return PumpUntil(
+            [this] {
+                const std::string got = sim.received();
+                return std::count(got.begin(), got.end(), '*') >= 2;
+            },
+            3s);
+    };
+    w->BUSB->Click();
+    EXPECT_TRUE(polls()) << "after a mode key: " << cusim::printable(sim.received());
+    w->BONOFF->Click();
+    ASSERT_FALSE(w->trx().link().PortOpen());
+    w->BONOFF->Click();
+    ASSERT_TRUE(w->trx().link().PortOpen());
+    EXPECT_TRUE(item("MStatus")->isChecked());
+    EXPECT_TRUE(polls()) << "after SUPPLY ON/OFF off and on: " << cusim::printable(sim.received());
+}
+
 TEST_F(ScanWindow, NothingOfTheBandScanIsBuiltBeforeItsWindowIsFirstOpened) {
     const auto scanWindows = [] {
         int n = 0;
