@@ -119,9 +119,11 @@ void FrontPanel::SetActiveButtons() {
     Display().SetActiveButtons();
     UpdateTimers();
 }
-void FrontPanel::HoldFlash() {
+bool FrontPanel::HoldFlash() {
+    const bool before = FlashHeld;
     FlashHeld = true;
     UpdateTimers();
+    return before;
 }
 void FrontPanel::ReleaseFlash() {
     FlashHeld = false;

@@ -100,7 +100,7 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     void BWIDEClick() override { keys_.BWIDEClick(); }
     void BINTERClick() override { keys_.BINTERClick(); }
     // A state readout holds the flashing key still while it reads (FlashHeld).
-    void HoldFlash() override;
+    bool HoldFlash() override;
     void ReleaseFlash() override;
     // The transmitter's state was written: KeyOperations::TXOnWritten.
     void TXOnWritten() override;

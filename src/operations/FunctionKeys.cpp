@@ -375,7 +375,9 @@ void KeyOperations::BTXONOFFClick() {
         s.TXOn = !s.TXOn;
         if (outcome == Outcome::Refused) return;
     }
-    TXOnWritten();
+    // Taken: the unit's transmitter is as TXOn says (a rebuilt link's own restore has
+    // settled it; a failed send says nothing of it).
+    if (outcome == Outcome::Taken) TXOnWritten();
     if (outcome != Outcome::Failed && s.TXOn) {
         // The setter clears CmdBusy on its way out, so the refresh below runs with the
         // panel idle and sends the filter of the mode.
@@ -471,7 +473,10 @@ void KeyOperations::retryTransmitOff() {
 }
 
 void KeyOperations::TXOnWritten() {
-    if (!panel_.trx().CurState.TXOn) ForgetTransmission();
+    if (!panel_.trx().CurState.TXOn)
+        ForgetTransmission();
+    else
+        panel_.UpdateTimers();
 }
 
 bool KeyOperations::ForgetTransmission(bool keepOwedOff) {

@@ -171,8 +171,9 @@ class KeyOperations {
     // says (TX ON/OFF, a state restore once its TX command was taken, the readout from
     // the unit, the antenna-off item): with TXOn false the transmission is forgotten as
     // ForgetTransmission does (an owed off dropped: the unit's transmitter is off); with
-    // TXOn true nothing changes. Sends nothing. A restore whose TX off was not taken,
-    // or a channel state that sends none, leaves a transmission and the transmitter on.
+    // TXOn true the transmission stays as it is. Either way the timers follow; nothing
+    // is sent. A restore whose TX off was not taken, or that sent none (a channel
+    // state, a restore cut short), leaves a transmission and the transmitter on.
     void TXOnWritten();
 
     // The command repeat: every 3 s while running, CmdBusy set (and left set, so the keys

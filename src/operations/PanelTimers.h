@@ -43,8 +43,8 @@ struct TimerConditions {
     bool txOn = false;  // the transmitter switched on (TXOn)
     // Transmitting: never with the transmitter off (KeyOperations::TXOnWritten).
     bool transmitting = false;
-    // The last TRANSMIT (key or remote PTT) asked for transmitting and was not answered
-    // by an off since (TransmitKeyed, KeyOperations').
+    // The last TRANSMIT (key or remote PTT) asked for transmitting, the unit took it,
+    // and no off came since (TransmitKeyed, KeyOperations').
     bool transmitKeyed = false;
     // The housekeeping has something to do: a blink, a remote request, a lamp to show.
     bool housekeepingWork = false;

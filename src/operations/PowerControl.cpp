@@ -203,6 +203,9 @@ void PowerControl::unkeyBeforeLettingGo() {
 }
 
 void PowerControl::forgetSession() {
+    // A link rebuilt after a DLE goes on with the same session: what the unit reported
+    // is reported, and a readout on the stack goes on holding the flash.
+    if (panel_.trx().link().Reconnecting()) return;
     // Events the unit reported to this session are not the next one's: they would set
     // HighSWR or PowerReduced again after the power-on cleared them.
     panel_.StatusEvents.clear();
@@ -252,10 +255,14 @@ void PowerControl::MRESETClick() {
     if (closing_ || sent.refused()) return;
     // Powered off by the user in the events of the send: the radio stays off.
     if (link.PowerGeneration() != generation && !link.Reconnected) return;
-    // The reset ended any transmission; the unit restarts with its port closed. This
-    // is no power-off: nothing is saved, and the power-on below loads the state saved
-    // at the last one.
-    panel_.Keys().ForgetTransmission();
+    // A reset the unit took ended any transmission; the unit restarts with its port
+    // closed. One it did not take may leave it keyed: a transmitter the program
+    // believes keyed is unkeyed before the port closes. This is no power-off: nothing
+    // is saved, and the power-on below loads the state saved at the last one.
+    if (sent || link.Reconnected)
+        panel_.Keys().ForgetTransmission();
+    else
+        unkeyBeforeLettingGo();
     radioUp_ = false;
     forgetSession();
     link.ClosePort();

@@ -47,7 +47,8 @@ class PowerControl {
     // Reconnect to CU: power off keeping the link, a pause, power on.
     void MRECCUClick();
     // Reset RTX: "!" to the unit, the port closed by hand (no power-off: nothing is
-    // saved and no DLE goes out), 7 s, power on.
+    // saved and no DLE goes out), 7 s, power on. A "!" the unit did not take is
+    // followed by TRANSMIT off when the program believes the transmitter keyed.
     void MRESETClick();
     // Start dormant state: "f" CR, 5 s with the message, power off with DLE.
     void MSTDORMSTClick();
@@ -94,8 +95,9 @@ class PowerControl {
     void WaitHoldingBusy(double seconds, const QString& text);
     // Before the radio is let go: see PowerOff.
     void unkeyBeforeLettingGo();
-    // Where the radio is let go (power-off, a reset's port close, the close-down): the
-    // status events not yet reported dropped, the flash's hold released.
+    // Where the radio is let go (power-off, a reset's port close, the close-down; not
+    // the power cycle of a link rebuilt after a DLE): the status events not yet
+    // reported dropped, the flash's hold released.
     void forgetSession();
 
     FrontPanel& panel_;

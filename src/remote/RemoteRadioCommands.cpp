@@ -273,6 +273,7 @@ void RemoteInterpreter::SetPtt(Call& call) {
     }
     const bool wasTransmitting = s.Transmitting;
     const bool wasKeyed = radio_.TXTimerEnabled();
+    unsigned generation = radio_.PowerGeneration();
     s.Transmitting = on;
     radio_.EnableTXTimer(on);
     // The transmit command alone: no panel refresh follows (its filter command would
@@ -298,8 +299,9 @@ void RemoteInterpreter::SetPtt(Call& call) {
         call.ReplyCode = Busy;
     } else {
         // As the TRANSMIT key: a receive command the unit did not take leaves the
-        // panel showing the transmitter on, so the operator sees it.
-        if (!radio_.Reconnected()) s.Transmitting = true;
+        // panel showing the transmitter on, so the operator sees it; not once the
+        // radio was let go meanwhile (a lost line), which ended the transmission.
+        if (!radio_.Reconnected() && radio_.GoesOn(generation)) s.Transmitting = true;
         call.ReplyCode = UnitRefused;
     }
 }

@@ -43,8 +43,8 @@ class ScanRadio {
     // loop's scope (ScanPolling) sets and clears it.
     virtual void SetScanPollsItself(bool polls) = 0;
     // The panel shows status reading as it is now (the meter boxes shown or hidden, and
-    // the timers set to match), as after its own menu item. Nothing while the radio is
-    // off.
+    // the timers set to match), as after its own menu item. With the radio off only the
+    // timers follow (they rest).
     virtual void ShowStatusReading() = 0;
 
     // Sends the panel's state (CurState) to the radio. The caller does not hold CmdBusy

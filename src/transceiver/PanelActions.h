@@ -19,10 +19,12 @@ class PanelActions {
     virtual void BINTERClick() = 0;
 
     // The flashing key held still while a state readout reads (the flash must not
-    // process events meanwhile), and released again. Whether a key flashes at all is
-    // the panel's rule (split modes or the unit's scan). The readout releases on every
-    // way out (FlashHold); a power-off releases too.
-    virtual void HoldFlash() = 0;
+    // process events meanwhile), and released again. HoldFlash answers whether it was
+    // held already (a readout inside the events of another, as the power-on of a link
+    // rebuilt mid-readout runs one: the outer one's hold stays). Whether a key flashes
+    // at all is the panel's rule (split modes or the unit's scan). The readout releases
+    // on every way out (FlashHold); a power-off releases too.
+    virtual bool HoldFlash() = 0;
     virtual void ReleaseFlash() = 0;
 
     // The unit's transmitter is as CurState.TXOn says (a state restore's TX command was
@@ -33,10 +35,11 @@ class PanelActions {
 };
 
 // The readout's hold on the flashing key for the lifetime of a scope: held at its
-// construction, released by Release() or, on every other way out, by its destruction.
+// construction, released by Release() or, on every other way out, by its destruction;
+// a hold that was there before (an outer readout's) is left to its owner.
 class FlashHold {
   public:
-    explicit FlashHold(PanelActions& actions) : actions_(actions) { actions_.HoldFlash(); }
+    explicit FlashHold(PanelActions& actions) : actions_(actions), held_(!actions.HoldFlash()) {}
     ~FlashHold() { Release(); }
     FlashHold(const FlashHold&) = delete;
     FlashHold& operator=(const FlashHold&) = delete;
@@ -48,5 +51,5 @@ class FlashHold {
 
   private:
     PanelActions& actions_;
-    bool held_ = true;
+    bool held_;  // this scope's own hold, not yet released
 };

@@ -103,6 +103,21 @@ void Transceiver::RestoreStateNow(unsigned generation) {
         return goesOn();
     };
 
+    // The unit's transmitter settled in the program's state on every way out: by the
+    // TX command's outcome, or as the unit had it when the sequence ends before it (a
+    // channel state, a refused 10 Hz step). A radio let go meanwhile has forgotten
+    // the transmission already.
+    struct TransmitterSettled {
+        Transceiver& trx;
+        bool settled = false;
+        void Settle(bool taken) {
+            if (settled) return;
+            settled = true;
+            trx.TransmitterRestored(taken);
+        }
+        ~TransmitterSettled() { Settle(false); }
+    } transmitter{*this};
+
     link_.CmdBusy = true;
     const int32_t keptRXFreq = CurState.RXFreq;
     panel_.DispRXf(true);
@@ -123,7 +138,7 @@ void Transceiver::RestoreStateNow(unsigned generation) {
             if (!goesOn()) return;
         }
         // The recall sends nothing of the transmitter: it stays as the unit had it.
-        TransmitterRestored(false);
+        transmitter.Settle(false);
         KeyState = ksChanMode;
         panel_.SetAllLEDsOff();
         panel_.SetActiveButtons();
@@ -226,7 +241,7 @@ void Transceiver::RestoreStateNow(unsigned generation) {
         const SendResult sent = link_.SendCommand(CurState.TXOn ? cu::cmdTXOn : cu::cmdTXOff);
         if (!sent && goesOn()) ReportFailure(false);
         if (!goesOn()) return;
-        TransmitterRestored(static_cast<bool>(sent));
+        transmitter.Settle(static_cast<bool>(sent));
     }
 
     if (options_.MALWLP) CurState.PowerLevel = powerLow;
@@ -258,15 +273,17 @@ void Transceiver::RestoreStateNow(unsigned generation) {
 }
 
 void Transceiver::TransmitterRestored(bool taken) {
-    if (CurState.TXOn) return;
-    if (taken) {
-        // The unit has switched its transmitter off, and with it any transmission.
-        actions_.TXOnWritten();
-    } else if (CurState.Transmitting) {
-        // Not switched off: the unit goes on transmitting, so its transmitter is on. The
-        // state says so, and the TRANSMIT key can end the transmission.
+    // Not switched off while the program believes it transmits: the unit goes on
+    // transmitting, so its transmitter is on. The state says so, and TRANSMIT or a
+    // remote PTT can end the transmission. Taken (or on): the transmitter is as TXOn
+    // says, and an off ends the transmission in the program's state too.
+    // Neither (an off not taken, with no transmission believed): nothing is known, and
+    // an off owed to the unit stays owed.
+    if (!CurState.TXOn && !taken) {
+        if (!CurState.Transmitting) return;
         CurState.TXOn = true;
     }
+    actions_.TXOnWritten();
 }
 
 void Transceiver::RestoreFilterAndAGC() {

@@ -113,10 +113,11 @@ class Transceiver {
     // when it was asked for; and its retry from the event loop.
     void RestoreStateNow(unsigned generation);
     void DeferRestore(unsigned generation);
-    // The restore's transmitter command (TXOn) was taken or not (or, for a channel
-    // state, not sent). Off and taken: the transmission ends in the program's state too
-    // (PanelActions::TXOnWritten). Off and not taken (or not sent) while the program
-    // believes it transmits: the unit's transmitter is still on, and TXOn says so.
+    // The restore's transmitter command (TXOn) was taken or not (or not sent: a
+    // channel state, a sequence ended before it). Off and taken: the transmission ends
+    // in the program's state too (PanelActions::TXOnWritten). Off and not taken while
+    // the program believes it transmits: the unit's transmitter is still on, and TXOn
+    // says so. Run by the restore's sequence on every way out of it.
     void TransmitterRestored(bool taken);
 
     LinkHost& host_;

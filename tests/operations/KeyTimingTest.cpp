@@ -417,6 +417,18 @@ TEST_F(TransmitterWrites, ARestoreThatDoesNotSwitchTheTransmitterOffKeepsTheTran
     const std::string restored = sim.received();
     const std::size_t txOff = restored.find('v');
     ASSERT_NE(txOff, std::string::npos) << cusim::printable(restored);
+    // And where the first TUNE up of a state on the 10 Hz step, 30 Hz above its 100 Hz.
+    const auto tenHzState = [&] {
+        trx().CurState.TXOn = false;
+        trx().CurState.TuneStep = 10;
+        trx().CurState.RXFreq = 7050030;
+    };
+    startFrom({});
+    tenHzState();
+    trx().RestoreState();
+    received(40);
+    const std::size_t tuneUp = sim.received().find(cu::cmdTuneUp);
+    ASSERT_NE(tuneUp, std::string::npos) << cusim::printable(sim.received());
 
     struct Row {
         const char* name;
@@ -440,6 +452,14 @@ TEST_F(TransmitterWrites, ARestoreThatDoesNotSwitchTheTransmitterOffKeepsTheTran
              trx().RestoreState();
              EXPECT_NE(received().find("vvvvv"), std::string::npos);
              EXPECT_TRUE(display.log.contains(Failed));
+         },
+         false},
+        {"a restore ended by a refused 10 Hz step",
+         [&] {
+             sim.scriptAnswer(static_cast<int>(tuneUp) + 1, Answer::Nak(), 5);
+             tenHzState();
+             trx().RestoreState();
+             EXPECT_EQ(sim.received().find('v'), std::string::npos) << "ended before its TX command";
          },
          false},
         {"a close-down before the TX command",
@@ -479,6 +499,30 @@ TEST_F(TransmitterWrites, ARestoreThatDoesNotSwitchTheTransmitterOffKeepsTheTran
         EXPECT_EQ(received(1).substr(0, 1), printable("#")) << "TRANSMIT ends it";
         EXPECT_FALSE(sim.model().transmitting);
     }
+}
+
+// TX ON/OFF whose on the unit did not take says nothing of the unit's transmitter: a
+// TRANSMIT off still owed to the unit goes out all the same.
+TEST_F(KeysTest, AFailedTXOnOffKeepsAnOwedTransmitOff) {
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
+    // TRANSMIT off pressed while VOLUME's command is on the wire (answered with garbage
+    // once): the off is owed until the link is free.
+    sim.scriptAnswer(1, Answer::Byte('?'));
+    ASSERT_TRUE(clickRunningInside(PanelKey::BVOLDN, [this] { return onTheWire(); },
+                                   [this] { click(PanelKey::BTRANS); }));
+    ASSERT_TRUE(ops().Keys().TransmitOffPending());
+    // The transmitter shown off, as a restore whose TX off was not taken leaves it; then
+    // TX ON/OFF, its "u" refused five times.
+    trx().CurState.TXOn = false;
+    settle();
+    sim.clearRecord();
+    sim.scriptAnswer(1, Answer::Nak(), 5);
+    click(PanelKey::BTXONOFF);
+    EXPECT_FALSE(trx().CurState.TXOn);
+    EXPECT_TRUE(waitUntil([this] { return !ops().Keys().TransmitOffPending(); }, 2s));
+    const std::string wire = received();
+    EXPECT_EQ(wire.substr(0, 6), printable("uuuuu#")) << wire;
+    EXPECT_FALSE(sim.model().transmitting);
 }
 
 // What the link does to a transmission: a line that is gone takes no TRANSMIT off, a
@@ -555,6 +599,19 @@ const LinkChangeCase linkChangeCases[] = {
          const std::string resetThenOpening = std::string(cu::cmdReset) + "\x01\x02\x18\r\r\r";
          EXPECT_EQ(cusim::printable(wire.substr(0, resetThenOpening.size())),
                    cusim::printable(resetThenOpening));
+     }},
+    // A reset the unit did not take leaves it as it was, keyed: the off goes out
+    // before the port closes.
+    {"ResetNotTaken",
+     [](KeysTest& t) {
+         t.sim.scriptAnswer(1, Answer::Nak(), 5);
+         t.ops().Power().MRESETClick();
+     },
+     1, true,
+     [](KeysTest& t, const std::string& wire) {
+         const std::string refusedThenOff = std::string(5, '!') + "#";
+         EXPECT_EQ(cusim::printable(wire.substr(0, refusedThenOff.size())), cusim::printable(refusedThenOff));
+         EXPECT_FALSE(t.sim.model().transmitting);
      }},
 };
 

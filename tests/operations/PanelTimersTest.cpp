@@ -396,6 +396,31 @@ TEST_F(PanelTimersTest, AReadoutCutShortByAPowerOffLeavesASplitModeFlashing) {
     ops().Keys().Click(PanelKey::BONOFF);
 }
 
+// A readout run inside the events of another (the power-on of a link rebuilt in the
+// middle of a readout runs one) leaves the outer readout's hold on the flash in place:
+// the flash stays still until the outer one is done. On its own, a readout releases
+// its hold.
+TEST_F(PanelTimersTest, AReadoutInsideAnotherLeavesTheOuterHoldOnTheFlash) {
+    powerOn();
+    trx().CurState.TXMode = modeLSB;
+    ops().UpdatePanel();
+    ASSERT_TRUE(display.windowTimers.FLASH);
+    program->config.radio.MCU920 = true;
+
+    ASSERT_FALSE(ops().HoldFlash()) << "nothing held before";
+    trx().LoadStateFromCU();
+    ASSERT_TRUE(display.log.contains(QStringLiteral("Done.")));
+    EXPECT_TRUE(ops().FlashHeld) << "the outer hold stays";
+    EXPECT_FALSE(display.windowTimers.FLASH);
+    ops().ReleaseFlash();
+
+    trx().CurState.TXMode = modeLSB;
+    trx().LoadStateFromCU();
+    EXPECT_FALSE(ops().FlashHeld) << "released by the readout that held it";
+    EXPECT_EQ(running(), ruled());
+    ops().Keys().Click(PanelKey::BONOFF);
+}
+
 // Status events the poll collected just before the radio was let go are that session's:
 // after the next power-on the meter ticks neither report them nor set HighSWR from
 // them, with status reading on or off by then. About 8 s: Reset RTX waits 7 s.
@@ -403,6 +428,7 @@ TEST_F(PanelTimersTest, StatusEventsCollectedBeforeTheRadioIsLetGoAreNotReported
     struct Case {
         const char* name;
         std::function<void()> letGoAndComeBack;
+        bool reported = false;  // the same session goes on: the events are its own
     };
     const Case cases[] = {
         {"SUPPLY ON/OFF off and on",
@@ -419,6 +445,15 @@ TEST_F(PanelTimersTest, StatusEventsCollectedBeforeTheRadioIsLetGoAreNotReported
              ops().Keys().Click(PanelKey::BONOFF);
          }},
         {"Reset RTX (its own port close, then a power-on)", [this] { ops().Power().MRESETClick(); }},
+        // Not letting go: the unit answers SPEAKER with DLE, and the link is rebuilt.
+        {"a link rebuilt after a DLE",
+         [this] {
+             const int openings = sim.linkOpenings();
+             sim.scriptAnswer(1, cusim::Answer::Dle());
+             ops().Keys().Click(PanelKey::BSPKR);
+             ASSERT_EQ(sim.linkOpenings(), openings + 1);
+         },
+         true},
     };
     powerOn();
     for (const Case& c : cases) {
@@ -433,14 +468,15 @@ TEST_F(PanelTimersTest, StatusEventsCollectedBeforeTheRadioIsLetGoAreNotReported
         display.log.clear();
         c.letGoAndComeBack();
         ASSERT_TRUE(link().PortOpen());
-        ASSERT_EQ(display.log.last(), QStringLiteral("Ready!"));
+        ASSERT_TRUE(display.log.contains(QStringLiteral("Ready!")));
         // The meter ticks of the next second, as the window's timer would run them.
         for (int tick = 0; tick < 4; ++tick) {
             QTest::qWait(250);
             ops().ReportStatusEvents();
         }
-        EXPECT_FALSE(display.log.contains(QStringLiteral("SWR > 4."))) << display.log.join('|').toStdString();
-        EXPECT_FALSE(ops().HighSWR);
+        EXPECT_EQ(display.log.contains(QStringLiteral("SWR > 4.")), c.reported)
+            << display.log.join('|').toStdString();
+        EXPECT_EQ(ops().HighSWR, c.reported);
         EXPECT_TRUE(ops().StatusEvents.isEmpty());
     }
     ops().Keys().Click(PanelKey::BONOFF);

@@ -257,6 +257,24 @@ TEST_F(RemoteProgramTest, ABusyPttDoesNotArmTheRepeatOfAnUnkeyedTransmission) {
     }
 }
 
+// A remote receive that meets a line gone away: the radio is let go in its send, and
+// the transmission with it; the failed off does not bring it back, so that nothing
+// (the state, the PTT query, the next power-on) believes the unit keyed.
+TEST_F(RemoteProgramTest, APttOffThatFindsTheLineGoneLeavesNoTransmissionBehind) {
+    powerOn();
+    TestClient client(port());
+    ops().Keys().Click(PanelKey::BTRANS);
+    ASSERT_TRUE(trx().CurState.Transmitting);
+    settle();
+    sim.hangUp();
+    client.Send("T 0\n");
+    PumpFor(1500ms);
+    EXPECT_FALSE(link().PortOpen()) << "the radio was let go";
+    EXPECT_FALSE(trx().CurState.Transmitting);
+    EXPECT_FALSE(ops().Keys().TransmitKeyed);
+    EXPECT_FALSE(ops().Keys().TX.isActive());
+}
+
 // "TUNE when remote changes frequency": the next tick presses TX TUNE and then releases
 // the remote priority.
 TEST_F(RemoteProgramTest, RemoteFrequencyTunesTheAntennaAtTheNextTick) {

@@ -40,7 +40,10 @@ class RecordingPanel : public PanelView, public PanelActions {
         calls.push_back("BINTERClick");
         filterAction({modeUSB, modeLSB, modeR3E, modeCW, modeMCW}, "C", filterInter);
     }
-    void HoldFlash() override { calls.push_back("HoldFlash"); }
+    bool HoldFlash() override {
+        calls.push_back("HoldFlash");
+        return false;
+    }
     void ReleaseFlash() override { calls.push_back("ReleaseFlash"); }
     // The program's rule: a transmitter off carries no transmission.
     void TXOnWritten() override {

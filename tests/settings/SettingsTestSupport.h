@@ -106,7 +106,7 @@ class RecordingPanel : public PanelView, public PanelActions {
     void ShowStatusDisplay(bool) override {}
     void BWIDEClick() override { calls << QStringLiteral("BWIDEClick"); }
     void BINTERClick() override { calls << QStringLiteral("BINTERClick"); }
-    void HoldFlash() override {}
+    bool HoldFlash() override { return false; }
     void ReleaseFlash() override {}
     void TXOnWritten() override {}
     void LightLamp(Lamp) override {}
