@@ -160,6 +160,11 @@ class PanelTimersTest : public OperationsTest {
     }
     // What the rule says for the state as it is (without applying it).
     Names ruled() { return NamesOf(TimersFor(ops().TimerState())); }
+    // Split operation (RX USB, TX LSB) shown on the panel: a key to flash.
+    void splitModes() {
+        trx().CurState.TXMode = modeLSB;
+        ops().UpdatePanel();
+    }
     static PanelKey digitKey(int digit) {
         return static_cast<PanelKey>(static_cast<int>(PanelKey::BMINUS) + 1 + digit);
     }
@@ -194,11 +199,7 @@ TEST_F(PanelTimersTest, EveryOperationLeavesTheTimersTheRuleSays) {
              ops().Keys().Click(PanelKey::BENTER);
          },
          {"TStatus", "SM", "Clock"}},
-        {"split modes",
-         [this] {
-             trx().CurState.TXMode = modeLSB;
-             ops().UpdatePanel();
-         },
+        {"split modes", [this] { splitModes(); },
          {"TStatus", "SM", "Clock", "FLASH"}},
         {"a state readout holds the flash",
          [this] { ops().HoldFlash(); },
@@ -263,11 +264,7 @@ TEST_F(PanelTimersTest, EveryWayAMarkOfTheRuleEndsLeavesTheTimersTheRuleSays) {
              ops().Status().MStatusClick();
          },
          {"TStatus", "SM"}},
-        {"split modes",
-         [this] {
-             trx().CurState.TXMode = modeLSB;
-             ops().UpdatePanel();
-         },
+        {"split modes", [this] { splitModes(); },
          pollMetersFlash},
         {"a band scan to the end of its range", [&] { scanFourPoints(nullptr); }, pollMetersFlash},
         {"a band scan ended by Stop scan", [&] { scanFourPoints([&] { scan.BSTOPSCANClick(); }); },
@@ -360,8 +357,7 @@ TEST_F(PanelTimersTest, EveryWayAMarkOfTheRuleEndsLeavesTheTimersTheRuleSays) {
 // without the readout, flashes the key of the split modes it restores.
 TEST_F(PanelTimersTest, AReadoutCutShortByAPowerOffLeavesASplitModeFlashing) {
     powerOn();
-    trx().CurState.TXMode = modeLSB;
-    ops().UpdatePanel();
+    splitModes();
     ASSERT_TRUE(display.windowTimers.FLASH);
     ops().Keys().Click(PanelKey::BONOFF);  // the split modes saved as the last state
     ASSERT_FALSE(link().PortOpen());
@@ -402,8 +398,7 @@ TEST_F(PanelTimersTest, AReadoutCutShortByAPowerOffLeavesASplitModeFlashing) {
 // its hold.
 TEST_F(PanelTimersTest, AReadoutInsideAnotherLeavesTheOuterHoldOnTheFlash) {
     powerOn();
-    trx().CurState.TXMode = modeLSB;
-    ops().UpdatePanel();
+    splitModes();
     ASSERT_TRUE(display.windowTimers.FLASH);
     program->config.radio.MCU920 = true;
 
