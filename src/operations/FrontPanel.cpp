@@ -104,11 +104,17 @@ void FrontPanel::AppendToLogLine(int index, const QString& text) {
 
 void FrontPanel::EnableAllControls() {
     Display().EnableAllControls();
+    // With the radio off the panel stays as it is.
+    if (trx_.KeyState != ksOff) statusTimerFromTick();
     UpdateTimers();
 }
 void FrontPanel::ShowStatusDisplay(bool on) {
     Display().ShowStatusDisplay(on);
+    statusTimerFromTick();
     UpdateTimers();
+}
+void FrontPanel::statusTimerFromTick() {
+    if (!ScanLoopRunning) ScanHoldsStatus = false;
 }
 void FrontPanel::SetSpkrBlinkEnabled(bool enabled) {
     SpkrBlinkEnabled = enabled;
@@ -159,14 +165,14 @@ TimerConditions FrontPanel::TimerState() const {
     c.radioOn = power_.RadioUp() && !link.ShutDown() && keyState != ksOff && !power_.Closing();
     c.selfTest = SelfTestRunning || selfTestState(keyState);
     c.statusReading = config_.radio.MStatus;
-    c.scanPollsItself = ScanPollsItself;
+    c.scanHoldsStatus = ScanHoldsStatus;
     c.statusEventsWaiting = !StatusEvents.isEmpty();
     c.clockShown = !s.TXOn && keyState != ksSetTime && keyState != ksWakeup;
     c.keyFlashes = (s.RXMode != s.TXMode || keyState == ksScanning) && !FlashHeld;
     c.deferredUpdate = config_.radio.Transceiver == TransmitterFollow::DeferredUpdate;
     c.txOn = s.TXOn;
     c.transmitting = s.Transmitting;
-    c.transmitKeyed = keys_.TransmitKeyed;
+    c.transmitKeyed = keys_.TransmitKeyed();
     c.housekeepingWork = power_.Housekeeping && power_.Housekeeping->HasWork();
     return c;
 }
@@ -192,6 +198,7 @@ void FrontPanel::UpdatePanel() {
         return;
     }
     trx_.link().StatusOn = config_.radio.MStatus;
+    statusTimerFromTick();
     UpdateTimers();
     Display().ShowStateBeforeFilter();
     // The filter of the mode, sent only while the panel is idle (the key actions test

@@ -141,9 +141,15 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     // (a running one keeps its phase) or stopped to match. Returns what runs now.
     TimerConditions TimerState() const;
     RunningTimers UpdateTimers();
-    // The band scan measures with its own status exchanges (the poll's timer rests):
-    // set and cleared by the scan loop's scope, only while the loop runs.
-    bool ScanPollsItself = false;
+    // The band scan holds the status poll's timer at rest (its loop measures with its
+    // own exchanges): set by the scan set-up's take-over; ended by Close window's
+    // give-back, by the radio let go (forgetSession), and outside the loop by the
+    // panel's own enabling of the timer from the tick (the full refresh, EnableAllControls,
+    // ShowStatusDisplay: statusTimerFromTick).
+    bool ScanHoldsStatus = false;
+    // The band scan's loop runs (its scope sets and clears it): meanwhile the panel's
+    // own enabling leaves the hold in place.
+    bool ScanLoopRunning = false;
     // A state readout holds the flashing key still: set and cleared by the readout's
     // FlashHold, and cleared by a power-off.
     bool FlashHeld = false;
@@ -165,6 +171,9 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     // False while a channel is on RX or the radio is off: the refresh then shows only
     // the key rules.
     bool showsState() const;
+    // The panel enables the status timer from the tick of "Status reading", as at any
+    // time: outside the band scan's loop that ends the scan's hold on it.
+    void statusTimerFromTick();
 
     Transceiver& trx_;
     StateFiles& files_;

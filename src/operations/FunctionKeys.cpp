@@ -411,45 +411,39 @@ void KeyOperations::BTRANSClick() {
         // Keying the transmitter later, once the link is free, would surprise the
         // user: a press that meets a busy link does nothing.
         if (link.ExchangeInFlight() || link.Reconnecting()) return;
-        transmitOffPending_ = false;
-        transmitOffRetry_.stop();
-        s.Transmitting = true;
-        TransmitKeyed = true;
+        // An off still owed gives way to the on.
+        WriteTransmission({.transmitting = true, .keyed = true});
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
-        if (outcome == Outcome::Failed || outcome == Outcome::Refused) {
-            // Not known to transmit: nothing repeats the on.
-            s.Transmitting = false;
-            TransmitKeyed = false;
-        }
+        // Not known to transmit: nothing repeats the on.
+        if (outcome == Outcome::Failed || outcome == Outcome::Refused) WriteTransmission({});
     } else {
-        // The repeat's next tick finds nothing to repeat; the refresh below stops it.
-        s.Transmitting = false;
-        TransmitKeyed = false;
-        if (link.ExchangeInFlight() || link.Reconnecting()) {
-            // The off goes out as soon as the link is free; the panel shows receiving.
-            transmitOffPending_ = true;
-            transmitOffRetry_.start();
-        } else if (!sendTransmitOff()) {
-            return;
-        }
+        // The panel shows receiving at once, and the repeat's next tick finds nothing
+        // to repeat. With another exchange on the wire the off goes out as soon as the
+        // link is free (never dropped).
+        const bool lineBusy = link.ExchangeInFlight() || link.Reconnecting();
+        WriteTransmission({.offOwed = lineBusy});
+        if (!lineBusy && !sendTransmitOff()) return;
     }
     panel_.UpdatePanel();
 }
 
 bool KeyOperations::sendTransmitOff() {
-    transmitOffPending_ = false;
+    // Going out now: no longer owed (an outcome below may owe it again).
+    Transmission now = TransmissionNow();
+    now.offOwed = false;
+    WriteTransmission(now);
     switch (send(cu::cmdTransmitOff)) {
         case Outcome::Taken:
         case Outcome::Excused:
             return true;
         case Outcome::Failed:
-            // The unit may still be transmitting: the key offers the off again.
-            panel_.trx().CurState.Transmitting = true;
+            TransmitOffNotTaken();
             return true;
         case Outcome::Refused:
-            transmitOffPending_ = true;
-            transmitOffRetry_.start();
+            now = TransmissionNow();
+            now.offOwed = true;
+            WriteTransmission(now);
             return true;
         case Outcome::PoweredOff:
             break;
@@ -461,35 +455,54 @@ void KeyOperations::retryTransmitOff() {
     if (!transmitOffPending_) return;
     CuLink& link = panel_.trx().link();
     if (link.ExchangeInFlight() || link.Reconnecting()) {
-        transmitOffRetry_.start();
+        transmitOffRetry_.start(BusyRetryInterval);
         return;
     }
     // The radio was let go meanwhile: there is no link left to send the off on.
     if (!link.PortOpen() || panel_.trx().KeyState == ksOff) {
-        transmitOffPending_ = false;
+        Transmission now = TransmissionNow();
+        now.offOwed = false;
+        WriteTransmission(now);
         return;
     }
     if (sendTransmitOff()) panel_.UpdatePanel();
 }
 
-void KeyOperations::TXOnWritten() {
-    if (!panel_.trx().CurState.TXOn)
-        ForgetTransmission();
+Transmission KeyOperations::TransmissionNow() const {
+    return {panel_.trx().CurState.Transmitting, transmitKeyed_, transmitOffPending_};
+}
+
+void KeyOperations::WriteTransmission(Transmission t, std::chrono::milliseconds offRetry) {
+    TRadioState& s = panel_.trx().CurState;
+    if (!s.TXOn) t.transmitting = false;
+    if (!t.transmitting) t.keyed = false;
+    s.Transmitting = t.transmitting;
+    transmitKeyed_ = t.keyed;
+    if (!t.offOwed) {
+        transmitOffPending_ = false;
+        transmitOffRetry_.stop();
+    } else if (!transmitOffPending_ || !transmitOffRetry_.isActive()) {
+        transmitOffPending_ = true;
+        transmitOffRetry_.start(offRetry);
+    }
+    panel_.UpdateTimers();
+}
+
+void KeyOperations::TransmitOffNotTaken() {
+    if (panel_.trx().CurState.TXOn)
+        WriteTransmission({.transmitting = true});
     else
-        panel_.UpdateTimers();
+        WriteTransmission({.offOwed = true}, TransmitRepeatInterval);
+}
+
+void KeyOperations::TXOnWritten() {
+    WriteTransmission(TransmissionNow());
 }
 
 bool KeyOperations::ForgetTransmission(bool keepOwedOff) {
-    TRadioState& s = panel_.trx().CurState;
-    const bool believed = s.Transmitting || transmitOffPending_;
-    s.Transmitting = false;
-    TransmitKeyed = false;
-    if (!keepOwedOff) {
-        transmitOffPending_ = false;
-        transmitOffRetry_.stop();
-    }
-    panel_.UpdateTimers();
-    return believed;
+    const Transmission before = TransmissionNow();
+    WriteTransmission({.offOwed = keepOwedOff && before.offOwed});
+    return before.transmitting || before.offOwed;
 }
 
 void KeyOperations::TXTimer() {

@@ -33,6 +33,7 @@
 #include <cstdint>
 
 #include "PanelKey.h"
+#include "Transmission.h"
 
 class FrontPanel;
 class SendResult;
@@ -155,25 +156,42 @@ class KeyOperations {
     QTimer TX;
     static constexpr std::chrono::milliseconds TransmitRepeatInterval{2000};
     void TXTimer();
+    // ---- The transmission (Transmission.h)
+    // What the program believes now: Transmitting, TransmitKeyed, an off owed.
+    Transmission TransmissionNow() const;
+    // The one writer of the transmission. Transmitting and TransmitKeyed are refused
+    // while the transmitter is off (TXOn false: both are written false), and keyed goes
+    // only with transmitting. An owed off arms its retry (after offRetry, or as it was
+    // when it was owed already); an off no longer owed stops it. The timers follow;
+    // nothing is sent.
+    void WriteTransmission(Transmission t, std::chrono::milliseconds offRetry = BusyRetryInterval);
     // The last TRANSMIT (the key or a remote PTT) asked for transmitting and the unit
     // took it: set by an on, cleared by an on that was not taken, by an off whatever its
     // outcome (an off the unit refused shows transmitting, but nothing repeats the on)
     // and wherever the transmission is forgotten (ForgetTransmission).
-    bool TransmitKeyed = false;
-    // The program stops believing in a transmission (the antenna switched off, the
-    // radio let go, a reset): Transmitting and TransmitKeyed cleared, the timers set,
-    // and unless keepOwedOff an off waiting for the link dropped (a link being rebuilt
-    // keeps it: it goes out on the new link). True when there was one (transmitting, or
-    // an off owed to the unit).
+    bool TransmitKeyed() const { return transmitKeyed_; }
+    // A TRANSMIT off (the key's, its retry's, a remote PTT's) that the unit did not take
+    // while the program believed the unit keyed: it may still transmit. With the
+    // transmitter on, the panel shows transmitting and TRANSMIT offers the off again
+    // (nothing repeats the on). With it off (a restore wrote TXOn false before the off
+    // went), nothing may show transmitting: the off stays owed and its retry sends it
+    // again at the transmit repeat's pace, until the unit takes it or the radio is let
+    // go (which sends it once more).
+    void TransmitOffNotTaken();
+    // The program stops believing in a transmission (the radio let go, a reset):
+    // Transmitting and TransmitKeyed cleared, the timers set, and unless keepOwedOff an
+    // off waiting for the link dropped (a link being rebuilt keeps it: it goes out on
+    // the new link). True when there was one (transmitting, or an off owed to the unit).
     bool ForgetTransmission(bool keepOwedOff = false);
     // The one rule that keeps the program from believing it transmits while the
     // transmitter is off, passed wherever the unit's transmitter is known to be as TXOn
     // says (TX ON/OFF, a state restore once its TX command was taken, the readout from
-    // the unit, the antenna-off item): with TXOn false the transmission is forgotten as
-    // ForgetTransmission does (an owed off dropped: the unit's transmitter is off); with
-    // TXOn true the transmission stays as it is. Either way the timers follow; nothing
-    // is sent. A restore whose TX off was not taken, or that sent none (a channel
-    // state, a restore cut short), leaves a transmission and the transmitter on.
+    // the unit, the antenna-off item): the transmission written again as it is, so that
+    // with TXOn false it ends (an owed off stays owed: a "#" to a unit that no longer
+    // transmits does no harm) and with TXOn true it stays. Either way the timers
+    // follow; nothing is sent. A restore whose TX off was not taken, or that sent none
+    // (a channel state, a restore cut short), leaves a transmission and the transmitter
+    // on.
     void TXOnWritten();
 
     // The command repeat: every 3 s while running, CmdBusy set (and left set, so the keys
@@ -336,6 +354,7 @@ class KeyOperations {
     unsigned dimmerGeneration_ = 0;
     QTimer dimmerRetry_;
     bool transmitOffPending_ = false;
+    bool transmitKeyed_ = false;
     std::function<bool()> repeatGoesOn_;
     QTimer transmitOffRetry_;
 };

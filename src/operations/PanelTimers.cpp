@@ -5,7 +5,7 @@
 RunningTimers TimersFor(const TimerConditions& c) {
     RunningTimers r;
     if (!c.radioOn) return r;
-    r.TStatus = c.statusReading && !c.selfTest && !c.scanPollsItself;
+    r.TStatus = c.statusReading && !c.selfTest && !c.scanHoldsStatus;
     r.SM = (c.statusReading || c.statusEventsWaiting) && !c.selfTest;
     r.Clock = c.clockShown;
     r.FLASH = c.keyFlashes;

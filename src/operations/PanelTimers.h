@@ -25,9 +25,10 @@ struct TimerConditions {
     bool selfTest = false;
     // "Status reading" ticked (also by the band scan while it runs).
     bool statusReading = false;
-    // The band scan measures its points with its own status exchanges: only while its
-    // loop runs (the loop's scope sets and clears it).
-    bool scanPollsItself = false;
+    // The band scan holds the status timer at rest (ScanHoldsStatus): from its set-up's
+    // take-over until Close window, the radio let go, or outside its loop the panel's
+    // own enabling of the timer (a full refresh, a power-on, a restore).
+    bool scanHoldsStatus = false;
     // Status events collected that the meter tick has not reported yet (emptied by the
     // report, and dropped where the radio is let go).
     bool statusEventsWaiting = false;
@@ -63,7 +64,7 @@ struct RunningTimers {
 };
 
 // Nothing runs while the radio is off. With it on:
-//  - TStatus with status reading, unless a self test runs or the band scan polls;
+//  - TStatus with status reading, unless a self test runs or the band scan holds it;
 //  - SM with status reading, or while collected events wait to be reported, unless a
 //    self test runs;
 //  - Clock while the TX display shows the time;

@@ -94,6 +94,8 @@ void PowerControl::PowerOn() {
         // user switched off meanwhile.
         if (takenOver()) return;
         link.ClosePort();
+        // Noted before the box: a power-on or off that runs in its events is seen.
+        generation = link.PowerGeneration();
         //% "Failed to initialize communications.\nRetry?"
         const QString failed = qtTrId("skanti.failedtoinit");
         if (panel_.Dialogs().AskYesNo(qtTrId("skanti.error"), failed, UserDialogs::Icon::Error) ==
@@ -101,8 +103,7 @@ void PowerControl::PowerOn() {
             CloseProgram();
             return;
         }
-        if (closing_) return;
-        generation = link.PowerGeneration();
+        if (takenOver()) return;
     }
     if (takenOver()) return;
 
@@ -212,6 +213,9 @@ void PowerControl::forgetSession() {
     // A readout cut short here releases its hold on its way out; the next power-on
     // flashes whatever the state says.
     panel_.FlashHeld = false;
+    // The band scan's hold on the status timer ends with the radio: the next power-on
+    // polls as status reading stands.
+    panel_.ScanHoldsStatus = false;
 }
 
 void PowerControl::LineLost() {
@@ -291,10 +295,12 @@ void PowerControl::EnterDormantState() {
 
 void PowerControl::startDormantState(bool messageFirst) {
     CuLink& link = panel_.trx().link();
+    // Noted before the send, whose tries process events: a radio let go in them hears
+    // no more of this.
+    unsigned generation = link.PowerGeneration();
     const SendResult sent = link.SendCommand(cu::cmdDormant);
+    if (closing_ || !link.GoesOn(generation)) return;
     if (sent || link.Reconnected) {
-        if (closing_) return;
-        const unsigned generation = link.PowerGeneration();
         // clang-format off
         //% "Dormant state started.\nAfter this delay, press [SUPPLY ON/OFF]\non the CU. Leave the power supply on."
         const QString started = qtTrId("skanti.dormststa");

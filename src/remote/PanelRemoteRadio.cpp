@@ -85,14 +85,14 @@ void PanelRemoteRadio::BVNARClick() {
 void PanelRemoteRadio::BTUNEClick() {
     panel_.Keys().Click(PanelKey::BTUNE);
 }
-void PanelRemoteRadio::EnableTXTimer(bool on) {
-    // TRANSMIT's own repeat, which runs by the panel's rule (and ends when the radio is
-    // let go).
-    panel_.Keys().TransmitKeyed = on;
-    panel_.UpdateTimers();
+Transmission PanelRemoteRadio::TransmissionNow() const {
+    return panel_.Keys().TransmissionNow();
 }
-bool PanelRemoteRadio::TXTimerEnabled() const {
-    return panel_.Keys().TransmitKeyed;
+void PanelRemoteRadio::WriteTransmission(const Transmission& t) {
+    panel_.Keys().WriteTransmission(t);
+}
+void PanelRemoteRadio::TransmitOffNotTaken() {
+    panel_.Keys().TransmitOffNotTaken();
 }
 
 bool PanelRemoteRadio::TuneOnRemoteFreq() const {

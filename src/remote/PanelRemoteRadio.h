@@ -37,8 +37,9 @@ class PanelRemoteRadio : public RemoteRadio, public HousekeepingPanel {
     void BNARClick() override;
     void BVNARClick() override;
     void BTUNEClick() override;
-    void EnableTXTimer(bool on) override;
-    bool TXTimerEnabled() const override;
+    Transmission TransmissionNow() const override;
+    void WriteTransmission(const Transmission& t) override;
+    void TransmitOffNotTaken() override;
     bool TuneOnRemoteFreq() const override;
     bool ShowHamlibCmds() const override;
     bool FollowOrStatusReading() const override;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "RadioState.h"
+#include "Transmission.h"
 
 class RemoteRadio {
   public:
@@ -73,13 +74,16 @@ class RemoteRadio {
     virtual void BVNARClick() = 0;
     // TX TUNE: the tune command and the unit's answer (up to 15 s, events processed).
     virtual void BTUNEClick() = 0;
-    // TRANSMIT's 2 s repeat (TX), which re-sends the transmit command while
-    // Transmitting is set: asked for (on: the client keyed the transmitter) or not.
-    // Sends nothing itself.
-    virtual void EnableTXTimer(bool on) = 0;
-    // Whether the repeat is asked for now (the last TRANSMIT or PTT keyed and no off
-    // came since).
-    virtual bool TXTimerEnabled() const = 0;
+    // ---- The transmission (Transmission.h), as the TRANSMIT key keeps it
+    // What the program believes now: transmitting, keyed (the 2 s transmit repeat
+    // re-sends the on), an off owed to the unit.
+    virtual Transmission TransmissionNow() const = 0;
+    // Written by the panel's one writer: never transmitting (nor keyed) while the
+    // transmitter is off; the timers follow. Sends nothing.
+    virtual void WriteTransmission(const Transmission& t) = 0;
+    // A receive command the unit did not take while the program believed the unit
+    // keyed: shown transmitting while the transmitter is on, an off owed otherwise.
+    virtual void TransmitOffNotTaken() = 0;
 
     // ---- Options and the log
     // "TUNE when remote changes frequency" (TuneOnRemoteFreq).

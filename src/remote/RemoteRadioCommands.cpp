@@ -263,7 +263,7 @@ void RemoteInterpreter::SetPtt(Call& call) {
         call.ReplyCode = BadArgument;
         return;
     }
-    TRadioState& s = radio_.CurState();
+    const TRadioState& s = radio_.CurState();
     const bool on = *ptt != 0;
     // A transmitter the operator switched off is never keyed from afar; receive always
     // goes out.
@@ -271,11 +271,11 @@ void RemoteInterpreter::SetPtt(Call& call) {
         call.ReplyCode = Rejected;
         return;
     }
-    const bool wasTransmitting = s.Transmitting;
-    const bool wasKeyed = radio_.TXTimerEnabled();
+    const Transmission before = radio_.TransmissionNow();
     unsigned generation = radio_.PowerGeneration();
-    s.Transmitting = on;
-    radio_.EnableTXTimer(on);
+    // The panel believes the new direction while the command goes out, as after the
+    // TRANSMIT key: an on keys (an off still owed gives way to it), an off is on its way.
+    radio_.WriteTransmission(on ? Transmission{.transmitting = true, .keyed = true} : Transmission{});
     // The transmit command alone: no panel refresh follows (its filter command would
     // go out after it). The next tick shows the panel's state, sending nothing: the
     // operator sees TRANSMIT and the mode lights of the new direction at once.
@@ -287,21 +287,29 @@ void RemoteInterpreter::SetPtt(Call& call) {
     }
     if (sent == Sent::Refused) {
         // Nothing went out: everything stays as it was.
-        s.Transmitting = wasTransmitting;
-        radio_.EnableTXTimer(wasKeyed);
+        radio_.WriteTransmission(before);
         call.ReplyCode = Busy;
         return;
     }
+    // Not taken. A radio let go meanwhile (a lost line, a rebuilt link) has ended the
+    // transmission itself: nothing is written back.
+    const bool goesOn = !radio_.Reconnected() && radio_.GoesOn(generation);
     if (on) {
-        // Not known to transmit: never keep keying it through the repeat timer.
-        s.Transmitting = false;
-        radio_.EnableTXTimer(false);
+        // Not known to transmit: never keep keying it through the repeat timer; an off
+        // that was owed before stays owed.
+        if (goesOn) radio_.WriteTransmission({.offOwed = before.offOwed});
         call.ReplyCode = Busy;
     } else {
-        // As the TRANSMIT key: a receive command the unit did not take leaves the
-        // panel showing the transmitter on, so the operator sees it; not once the
-        // radio was let go meanwhile (a lost line), which ended the transmission.
-        if (!radio_.Reconnected() && radio_.GoesOn(generation)) s.Transmitting = true;
+        // The transmission as it was before the command (a client sends receive whether
+        // or not the panel transmits), with nothing repeating the on: transmitting, the
+        // unit may still transmit, as after the key's own off; receiving, it stays so,
+        // and an off owed before stays owed.
+        if (goesOn) {
+            if (before.transmitting)
+                radio_.TransmitOffNotTaken();
+            else
+                radio_.WriteTransmission({.offOwed = before.offOwed});
+        }
         call.ReplyCode = UnitRefused;
     }
 }

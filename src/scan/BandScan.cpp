@@ -29,17 +29,15 @@ class FlagScope {
     bool& flag_;
 };
 
-// The scan polls by itself for the lifetime of its loop: the mark is set when the loop
-// takes over and cleared on every way out of it (its end, Stop scan, a tune-up not
-// taken, the radio let go or cycled, the close-down). The panel then shows status
-// reading as it stands, and its timers follow it.
+// The loop runs for the lifetime of this scope: the mark is set when the loop starts
+// and cleared on every way out of it (its end, Stop scan, a tune-up not taken, the
+// radio let go or cycled, the close-down). The hold on the status timer that the
+// set-up took outlasts it: after the loop, the next full refresh or power-on, Close
+// window or the radio let go ends it.
 class ScanPolling {
   public:
-    explicit ScanPolling(ScanRadio& radio) : radio_(radio) { radio_.SetScanPollsItself(true); }
-    ~ScanPolling() {
-        radio_.SetScanPollsItself(false);
-        radio_.ShowStatusReading();
-    }
+    explicit ScanPolling(ScanRadio& radio) : radio_(radio) { radio_.SetScanLoopRunning(true); }
+    ~ScanPolling() { radio_.SetScanLoopRunning(false); }
     ScanPolling(const ScanPolling&) = delete;
     ScanPolling& operator=(const ScanPolling&) = delete;
 
@@ -190,9 +188,10 @@ void BandScan::takeOverStatus() {
         SavedStatusReading = radio_.StatusReading();
         statusPending_ = true;
     }
-    // Ticked, so that every send leaves StatusOn set for the loop's own exchanges;
-    // StatusOn now, so that the first point is measured as well. The loop that follows
-    // at once puts the status timer at rest (ScanPolling).
+    // Ticked, so that every send leaves StatusOn set for the loop's own exchanges; the
+    // timer at rest, so that the loop polls by itself; StatusOn now, so that the first
+    // point is measured as well.
+    radio_.HoldStatusTimer();
     radio_.SetStatusReading(true);
     radio_.SetStatusOn(true);
 }
@@ -206,7 +205,9 @@ void BandScan::giveBackStatus() {
     radio_.SetStatusReading(SavedStatusReading);
     radio_.SetStatusOn(SavedStatusReading && on);
     // The restore just before showed the status display as it was during the scan (a
-    // time-out there unticks status reading); now it is the user's again.
+    // time-out there unticks status reading); now it is the user's again, and the
+    // status timer follows it.
+    radio_.ReleaseStatusTimer();
     radio_.ShowStatusReading();
 }
 

@@ -38,8 +38,18 @@ void PanelScanRadio::SetStatusReading(bool ticked) {
     panel_.Status().SetMStatusTicked(ticked);
 }
 
-void PanelScanRadio::SetScanPollsItself(bool polls) {
-    panel_.ScanPollsItself = polls;
+void PanelScanRadio::HoldStatusTimer() {
+    panel_.ScanHoldsStatus = true;
+    panel_.UpdateTimers();
+}
+
+void PanelScanRadio::ReleaseStatusTimer() {
+    panel_.ScanHoldsStatus = false;
+    panel_.UpdateTimers();
+}
+
+void PanelScanRadio::SetScanLoopRunning(bool running) {
+    panel_.ScanLoopRunning = running;
     panel_.UpdateTimers();
 }
 

@@ -17,7 +17,9 @@ class PanelScanRadio : public ScanRadio {
     int SMeterLevel() const override;
     bool StatusReading() const override;
     void SetStatusReading(bool ticked) override;
-    void SetScanPollsItself(bool polls) override;
+    void HoldStatusTimer() override;
+    void ReleaseStatusTimer() override;
+    void SetScanLoopRunning(bool running) override;
     void ShowStatusReading() override;
     void SetStatusOn(bool on) override;
     void RestoreState() override;

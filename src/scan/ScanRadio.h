@@ -38,10 +38,17 @@ class ScanRadio {
     virtual bool StatusReading() const = 0;
     virtual void SetStatusReading(bool ticked) = 0;
     virtual void SetStatusOn(bool on) = 0;
-    // The scan loop measures with its own exchanges (true: the status timer rests) or
-    // has ended (false: the timers follow status reading as it stands). Only the
-    // loop's scope (ScanPolling) sets and clears it.
-    virtual void SetScanPollsItself(bool polls) = 0;
+    // The scan's hold on the status timer: it rests while "Status reading" shows ticked,
+    // so that the loop measures with its own exchanges. Taken by the set-up's
+    // take-over; it lasts past the loop, until Close window gives the status settings
+    // back (ReleaseStatusTimer), until the panel itself enables the timer from the tick
+    // outside the loop (a full refresh, a power-on, a restore), or until the radio is
+    // let go.
+    virtual void HoldStatusTimer() = 0;
+    virtual void ReleaseStatusTimer() = 0;
+    // The loop runs (true) or has ended (false): while it runs, only the radio let go
+    // ends the hold. Only the loop's scope (ScanPolling) sets and clears it.
+    virtual void SetScanLoopRunning(bool running) = 0;
     // The panel shows status reading as it is now (the meter boxes shown or hidden, and
     // the timers set to match), as after its own menu item. With the radio off only the
     // timers follow (they rest).

@@ -100,8 +100,8 @@ void StateFiles::LoadLastState() {
             radio_.SetDefaultState();
         }
     }
-    // A power-on starts receiving: nothing has keyed the transmitter yet.
-    cur.Transmitting = false;
+    // A power-on starts receiving: the radio let go before it forgot the transmission,
+    // and the load keeps that (neither the file nor the defaults write it).
     radio_.PrevState = cur;
     host_.SetLastAGC(cur.AGC);
     radio_.Step10Display = cur.TuneStep == 10;
@@ -165,12 +165,15 @@ void StateFiles::LoadChannel(const QString& fileName) {
 }
 
 void StateFiles::MLSTATEClick() {
+    // The dialog runs events: a radio let go while it is open (a lost line, say) gets
+    // nothing sent, and its panel stays off.
+    unsigned generation = radio_.link().PowerGeneration();
     const QString path = dialogs_.OpenFileName(
         //% "Read state file"
         qtTrId("skanti.readstate"), folders_.StatesDir,
         //% "State files (*.dat);;All files (*)"
         qtTrId("skanti.readstatefilt"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || !radio_.link().GoesOn(generation)) return;
     const LoadResult result = loadStateFile(path);
     if (result == LoadResult::Missing) radio_.host().AddMessage(qtTrId("skanti.filenotfound"));
     if (result != LoadResult::Loaded) return;

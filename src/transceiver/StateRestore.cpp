@@ -66,8 +66,11 @@ std::string_view txModeLetter(int32_t mode) {
 void Transceiver::RestoreState() {
     //% "Restoring state."
     host_.AddMessage(qtTrId("skanti.reststate"));
-    host_.RunGUI();
+    // Noted before the line is shown: a SUPPLY ON/OFF taken in that pass of events lets
+    // the radio go, and the restore must then send nothing more.
     unsigned generation = link_.PowerGeneration();
+    host_.RunGUI();
+    if (!link_.GoesOn(generation)) return;
     if (link_.CmdBusy) {
         // Another operation holds the link, maybe lower on this very stack (a wait
         // that processes events): the restore starts once it lets go.

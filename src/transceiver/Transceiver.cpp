@@ -4,7 +4,11 @@ Transceiver::Transceiver(LinkHost& host, PanelView& panel, PanelActions& actions
     : host_(host), panel_(panel), actions_(actions), options_(options), link_(host, options) {}
 
 void Transceiver::SetDefaultState() {
+    // Whether the unit transmits is the panel's to write (KeyOperations): a whole
+    // record written here keeps it.
+    const bool transmitting = CurState.Transmitting;
     ::SetDefaultState(CurState);
+    CurState.Transmitting = transmitting;
     Step10Display = false;
 }
 

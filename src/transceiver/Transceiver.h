@@ -27,7 +27,8 @@ class Transceiver {
     PanelActions& actions() { return actions_; }
     RadioOptions& options() { return options_; }
 
-    // SetDefaultState on CurState, and the 10 Hz display flag off.
+    // SetDefaultState on CurState (Transmitting kept, as BringBackState keeps it), and
+    // the 10 Hz display flag off.
     void SetDefaultState();
     // CurState := state, a state kept earlier and brought back (PrevState), except
     // Transmitting: whether the unit transmits is the TRANSMIT key's to say, never a

@@ -644,7 +644,7 @@ const EntryRow entryRows[] = {
      {QStringLiteral("Restoring state."), NormalMode},
      [](EntryTest& t) {
          EXPECT_TRUE(t.trx().CurState.Transmitting);
-         EXPECT_TRUE(t.ops().Keys().TransmitKeyed);
+         EXPECT_TRUE(t.ops().Keys().TransmitKeyed());
          EXPECT_TRUE(t.ops().Keys().TX.isActive()) << "the on goes on being repeated";
      }},
     {"ExitChannelModeAfterTheTransmissionEndedThereReceives",

@@ -357,7 +357,7 @@ TEST_F(TransmitterWrites, OffWhileTransmittingEndsTheTransmission) {
         EXPECT_FALSE(sim.model().txOn) << "the unit's transmitter is off";
         EXPECT_FALSE(sim.model().transmitting);
         EXPECT_FALSE(trx().CurState.Transmitting);
-        EXPECT_FALSE(ops().Keys().TransmitKeyed);
+        EXPECT_FALSE(ops().Keys().TransmitKeyed());
         EXPECT_FALSE(ops().Keys().TransmitOffPending());
         EXPECT_FALSE(ops().Keys().TX.isActive());
         EXPECT_FALSE(link().CmdBusy);
@@ -390,7 +390,7 @@ TEST_F(TransmitterWrites, OnWhileTransmittingKeepsTheTransmission) {
         w.write(true);
         ASSERT_TRUE(trx().CurState.TXOn);
         EXPECT_TRUE(trx().CurState.Transmitting);
-        EXPECT_TRUE(ops().Keys().TransmitKeyed);
+        EXPECT_TRUE(ops().Keys().TransmitKeyed());
         EXPECT_TRUE(ops().Keys().TX.isActive()) << "the repeat goes on";
         EXPECT_TRUE(sim.model().transmitting);
 
@@ -624,7 +624,7 @@ TEST_P(TransmissionAcrossTheLink, EndsTheTransmissionWithTheOffsTheLineCanTake) 
     const std::string wire = sim.received();
     EXPECT_EQ(count(wire, '#'), c.offs) << cusim::printable(wire);
     EXPECT_FALSE(trx().CurState.Transmitting);
-    EXPECT_FALSE(ops().Keys().TransmitKeyed);
+    EXPECT_FALSE(ops().Keys().TransmitKeyed());
     EXPECT_FALSE(ops().Keys().TransmitOffPending());
     EXPECT_FALSE(ops().Keys().TX.isActive());
     c.check(*this, wire);
@@ -773,6 +773,90 @@ TEST_F(KeysTest, AWaitingDimmerUpIsDroppedWhenTheRadioIsSwitchedOff) {
     spin(300ms);
     EXPECT_EQ(ops().Keys().DimmerUpWaiting(), 0);
     EXPECT_EQ(received(), "") << "the press belonged to the radio that was let go";
+}
+
+// An owed TRANSMIT off whose "#" the unit refuses after the transmitter was written
+// off (as a restore whose TX off the unit took leaves it): nothing shows transmitting
+// with the transmitter off, and the off stays owed until the unit takes it, sent again
+// at the transmit repeat's pace.
+TEST_F(KeysTest, AnOwedTransmitOffRefusedWithTheTransmitterOffStaysOwedAndGoesOutAgain) {
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
+    sim.scriptAnswer(1, Answer::Byte('?'));
+    ASSERT_TRUE(clickRunningInside(PanelKey::BVOLDN, [this] { return onTheWire(); },
+                                   [this] { click(PanelKey::BTRANS); }));
+    ASSERT_TRUE(ops().Keys().TransmitOffPending());
+    trx().CurState.TXOn = false;
+    ops().Keys().TXOnWritten();
+    ASSERT_TRUE(ops().Keys().TransmitOffPending()) << "a transmitter written off keeps the owed off";
+    settle();
+    sim.clearRecord();
+    display.log.clear();
+    sim.scriptAnswer(1, Answer::Nak(), 5);
+    const auto offs = [this] {
+        const std::string wire = sim.received();
+        return std::count(wire.begin(), wire.end(), '#');
+    };
+    ASSERT_TRUE(waitUntil([this] { return display.log.contains(QStringLiteral("Command failed.")); }, 3s));
+    EXPECT_EQ(received(5).substr(0, 5), printable("#####"));
+    EXPECT_FALSE(trx().CurState.Transmitting) << "never transmitting with the transmitter off";
+    EXPECT_FALSE(ops().Keys().TransmitKeyed());
+    EXPECT_TRUE(ops().Keys().TransmitOffPending()) << "still owed";
+    EXPECT_TRUE(sim.model().transmitting);
+    // Not at once: the next try comes at the transmit repeat's pace, and the unit takes it.
+    spin(1000ms);
+    EXPECT_EQ(offs(), 5) << received();
+    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmitOffPending(); }, 3s));
+    EXPECT_EQ(offs(), 6) << received();
+    EXPECT_FALSE(sim.model().transmitting);
+    EXPECT_FALSE(trx().CurState.Transmitting);
+}
+
+// TX ON/OFF switching the transmitter off while a TRANSMIT off is still owed: the "v"
+// goes out, and the owed "#" after it (a "#" to a unit that no longer transmits does
+// no harm; dropping it could leave one keyed).
+TEST_F(KeysTest, TXOnOffKeepsAnOwedTransmitOff) {
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
+    sim.scriptAnswer(1, Answer::Byte('?'));
+    ASSERT_TRUE(clickRunningInside(PanelKey::BVOLDN, [this] { return onTheWire(); },
+                                   [this] { click(PanelKey::BTRANS); }));
+    ASSERT_TRUE(ops().Keys().TransmitOffPending());
+    settle();
+    sim.clearRecord();
+    click(PanelKey::BTXONOFF);
+    EXPECT_FALSE(trx().CurState.TXOn);
+    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmitOffPending(); }, 2s));
+    const std::string wire = received();
+    const std::size_t v = wire.find('v');
+    ASSERT_NE(v, std::string::npos) << wire;
+    EXPECT_NE(wire.find('#', v), std::string::npos) << "the owed off after TX ON/OFF: " << wire;
+    EXPECT_FALSE(sim.model().transmitting);
+    EXPECT_FALSE(trx().CurState.Transmitting);
+}
+
+// A SUPPLY ON/OFF taken in the restore's first pass of events (its "Restoring state."
+// line shown) switches the radio off: the restore sends nothing more and logs no
+// failure, and the panel stays off.
+TEST_F(KeysTest, ARestoreWhoseFirstEventsSwitchTheRadioOffStopsThere) {
+    powerOn();
+    settle();
+    sim.clearRecord();
+    display.log.clear();
+    bool pressed = false;
+    display.onRunGUI = [&] {
+        if (pressed) return;
+        pressed = true;
+        click(PanelKey::BONOFF);
+    };
+    trx().RestoreState();
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(pressed);
+    spin(200ms);
+    EXPECT_FALSE(link().PortOpen());
+    EXPECT_EQ(trx().KeyState, ksOff);
+    EXPECT_FALSE(display.log.contains(QStringLiteral("Command failed."))) << display.log.join('|').toStdString();
+    EXPECT_FALSE(display.log.contains(QStringLiteral("Done.")));
+    // The power-off's own DLE, and nothing of the restore.
+    EXPECT_EQ(received(), printable("\x10"));
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ class KeysTest : public OperationsTest {
     }
     // Back to the kept start state with setup applied; record, log and calls emptied.
     void startFrom(const Setup& setup) {
-        ops().Keys().TransmitKeyed = false;
         ops().Keys().StopCommandRepeat();
         trx().CurState = baseline_;
+        ops().Keys().WriteTransmission({});
         trx().KeyState = ksNormal;
         trx().RXModeCmd.clear();
         trx().TXModeCmd.clear();

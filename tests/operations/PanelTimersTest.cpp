@@ -30,7 +30,7 @@ TimerConditions everyReason(bool radioOn) {
     return TimerConditions{.radioOn = radioOn,
                            .selfTest = false,
                            .statusReading = true,
-                           .scanPollsItself = false,
+                           .scanHoldsStatus = false,
                            .statusEventsWaiting = true,
                            .clockShown = true,
                            .keyFlashes = true,
@@ -64,7 +64,7 @@ const RuleCase RuleCases[] = {
     {"status reading while the band scan polls",
      [](TimerConditions& c) {
          c.statusReading = true;
-         c.scanPollsItself = true;
+         c.scanHoldsStatus = true;
      },
      {"SM"}},
     {"events left after status reading went off", [](TimerConditions& c) { c.statusEventsWaiting = true; }, {"SM"}},
@@ -255,6 +255,7 @@ TEST_F(PanelTimersTest, EveryWayAMarkOfTheRuleEndsLeavesTheTimersTheRuleSays) {
     };
     cusim::CuSimulator otherLine;
     const Names pollMetersFlash = {"TStatus", "SM", "FLASH"};
+    const Names metersFlash = {"SM", "FLASH"};
 
     walk({
         {"power on", [this] { powerOn(); }, {}},
@@ -266,11 +267,16 @@ TEST_F(PanelTimersTest, EveryWayAMarkOfTheRuleEndsLeavesTheTimersTheRuleSays) {
          {"TStatus", "SM"}},
         {"split modes", [this] { splitModes(); },
          pollMetersFlash},
-        {"a band scan to the end of its range", [&] { scanFourPoints(nullptr); }, pollMetersFlash},
+        // The scan's hold on the poll outlasts its loop, until Close window or the next
+        // full refresh.
+        {"a band scan to the end of its range", [&] { scanFourPoints(nullptr); }, metersFlash},
         {"a band scan ended by Stop scan", [&] { scanFourPoints([&] { scan.BSTOPSCANClick(); }); },
-         pollMetersFlash},
+         metersFlash},
         {"a band scan ended by the window manager's close",
-         [&] { scanFourPoints([&] { scan.FormClose(); }); }, pollMetersFlash},
+         [&] { scanFourPoints([&] { scan.FormClose(); }); }, metersFlash},
+        {"a key's refresh after it", [&] { ops().UpdatePanel(); }, pollMetersFlash},
+        {"a band scan ended by Stop scan, again", [&] { scanFourPoints([&] { scan.BSTOPSCANClick(); }); },
+         metersFlash},
         {"Close window gives the status settings back", [&] { scan.BCLOSEWClick(); }, pollMetersFlash},
         {"power off", [this] { ops().Keys().Click(PanelKey::BONOFF); }, {}},
         {"a power-on whose readout from the unit SUPPLY ON/OFF cuts short",

@@ -36,7 +36,8 @@ class FuzzRadio : public RemoteRadio {
     bool reconnected = false;
     unsigned generation = 0;
     int sends = 0;
-    bool txTimer = false;
+    bool keyed = false;
+    bool offOwed = false;
     // Runs a nested message inside an exchange now and then (set by the test).
     std::function<void()> nested;
 
@@ -72,8 +73,13 @@ class FuzzRadio : public RemoteRadio {
     void BNARClick() override { filter(filterNarrow); }
     void BVNARClick() override { filter(filterVeryNarrow); }
     void BTUNEClick() override { key(0); }
-    void EnableTXTimer(bool on) override { txTimer = on; }
-    bool TXTimerEnabled() const override { return txTimer; }
+    Transmission TransmissionNow() const override { return {state.Transmitting, keyed, offOwed}; }
+    void WriteTransmission(const Transmission& t) override {
+        state.Transmitting = t.transmitting && state.TXOn;
+        keyed = t.keyed && state.Transmitting;
+        offOwed = t.offOwed;
+    }
+    void TransmitOffNotTaken() override { WriteTransmission({.transmitting = state.TXOn, .offOwed = !state.TXOn}); }
     bool TuneOnRemoteFreq() const override { return (random_() & 1) != 0; }
     bool ShowHamlibCmds() const override { return (random_() % 8) == 0; }
     bool FollowOrStatusReading() const override { return false; }
@@ -247,7 +253,7 @@ struct FuzzRun {
         ASSERT_TRUE(s.Sensitivity >= 0 && s.Sensitivity <= RFGainSteps()) << message;
         ASSERT_TRUE(s.PowerLevel >= powerLow && s.PowerLevel <= powerFull) << message;
         // A failed PTT-on never leaves the repeat keying the transmitter.
-        if (radio.txTimer) {
+        if (radio.keyed) {
             ASSERT_TRUE(s.Transmitting) << message;
         }
         if (busyBefore) radio.busy = false;

@@ -155,7 +155,7 @@ TEST_F(InterpreterSequence, SendRefusedWhileAnotherIsInFlight) {
     EXPECT_EQ(nested, (std::vector<Lines>{{"RPRT -14"}, {"RPRT -14"}}));
     EXPECT_FALSE(tr.CurState.RFAmp);
     EXPECT_FALSE(tr.CurState.Transmitting);
-    EXPECT_FALSE(radio.txTimer);
+    EXPECT_FALSE(radio.keyed);
     EXPECT_FALSE(server.RemoteShowPending);
     EXPECT_EQ(unitGot(), "kk");
 }

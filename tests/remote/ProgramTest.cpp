@@ -222,7 +222,7 @@ TEST_F(RemoteProgramTest, ABusyPttDoesNotArmTheRepeatOfAnUnkeyedTransmission) {
         ops().Keys().Click(PanelKey::BTRANS);
         ASSERT_TRUE(display.log.contains(QStringLiteral("Command failed.")));
         ASSERT_TRUE(trx().CurState.Transmitting) << "the off was not taken: shown transmitting";
-        ASSERT_FALSE(ops().Keys().TransmitKeyed);
+        ASSERT_FALSE(ops().Keys().TransmitKeyed());
         ASSERT_FALSE(ops().Keys().TX.isActive());
         settle();
         sim.clearRecord();
@@ -242,7 +242,7 @@ TEST_F(RemoteProgramTest, ABusyPttDoesNotArmTheRepeatOfAnUnkeyedTransmission) {
         ASSERT_TRUE(ran);
         EXPECT_TRUE(answered) << client.received;
         EXPECT_TRUE(trx().CurState.Transmitting) << "as it was";
-        EXPECT_FALSE(ops().Keys().TransmitKeyed);
+        EXPECT_FALSE(ops().Keys().TransmitKeyed());
         EXPECT_FALSE(ops().Keys().TX.isActive());
         PumpFor(2300ms);  // longer than the repeat's interval
         const std::string got = received();
@@ -254,6 +254,76 @@ TEST_F(RemoteProgramTest, ABusyPttDoesNotArmTheRepeatOfAnUnkeyedTransmission) {
         settle();
         sim.clearRecord();
         display.log.clear();
+    }
+}
+
+// A client sends receive whenever it likes. One the unit refuses (all five tries of
+// "#") leaves the transmission as it was before it: transmitting stays transmitting
+// (with nothing repeating the on), receiving stays receiving, and a transmitter that
+// is off never shows transmitting. The keys then act as they would have: TX ON/OFF
+// only while receiving, TRANSMIT only with the transmitter on, keying or unkeying by
+// what the panel shows.
+TEST_F(RemoteProgramTest, ARefusedRemoteReceiveLeavesTheTransmissionAsItWas) {
+    struct Case {
+        const char* name;
+        bool txOn;
+        bool transmitting;
+        const char* txOnOff;   // what TX ON/OFF sends afterwards
+        const char* transmit;  // what TRANSMIT sends afterwards
+    };
+    const Case cases[] = {
+        {"TransmitterOff", false, false, "u", ""},
+        {"TransmitterOnReceiving", true, false, "v", "\""},
+        {"TransmitterOnTransmitting", true, true, "", "#"},
+    };
+    powerOn();
+    TestClient client(port());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (trx().CurState.TXOn != c.txOn) ops().Keys().Click(PanelKey::BTXONOFF);
+        ASSERT_EQ(trx().CurState.TXOn, c.txOn);
+        if (c.transmitting) ops().Keys().Click(PanelKey::BTRANS);
+        ASSERT_EQ(trx().CurState.Transmitting, c.transmitting);
+        settle();
+        sim.clearRecord();
+
+        sim.scriptAnswer(1, cusim::Answer::Nak(), 5);
+        client.received.clear();
+        client.Send("T 0\n");
+        ASSERT_TRUE(client.WaitFor("RPRT -13\n", 5s)) << client.received;
+        EXPECT_EQ(received(5), printable("#####"));
+        EXPECT_EQ(trx().CurState.Transmitting, c.transmitting);
+        EXPECT_FALSE(ops().Keys().TransmitKeyed());
+        EXPECT_FALSE(ops().Keys().TX.isActive()) << "nothing repeats the on";
+        EXPECT_FALSE(ops().Keys().TransmitOffPending());
+        client.received.clear();
+        client.Send("t\n");
+        EXPECT_TRUE(client.WaitFor(c.transmitting ? "1\n" : "0\n")) << client.received;
+        PumpFor(2300ms);  // longer than the repeat's interval
+        EXPECT_EQ(received().find('"'), std::string::npos) << received();
+
+        settle();
+        sim.clearRecord();
+        ops().Keys().Click(PanelKey::BTXONOFF);
+        const std::string afterTXOnOff = received();
+        EXPECT_EQ(afterTXOnOff.substr(0, std::string(c.txOnOff).size()), printable(c.txOnOff)) << afterTXOnOff;
+        if (std::string(c.txOnOff).empty()) {
+            EXPECT_TRUE(afterTXOnOff.empty()) << afterTXOnOff;
+        }
+        // Back to the row's transmitter for TRANSMIT.
+        if (trx().CurState.TXOn != c.txOn) ops().Keys().Click(PanelKey::BTXONOFF);
+        settle();
+        sim.clearRecord();
+        ops().Keys().Click(PanelKey::BTRANS);
+        const std::string afterTransmit = received();
+        EXPECT_EQ(afterTransmit.substr(0, std::string(c.transmit).size()), printable(c.transmit)) << afterTransmit;
+        if (std::string(c.transmit).empty()) {
+            EXPECT_TRUE(afterTransmit.empty()) << afterTransmit;
+        }
+        // Receiving again for the next row.
+        if (trx().CurState.Transmitting) ops().Keys().Click(PanelKey::BTRANS);
+        ASSERT_FALSE(trx().CurState.Transmitting);
+        settle();
     }
 }
 
@@ -271,7 +341,7 @@ TEST_F(RemoteProgramTest, APttOffThatFindsTheLineGoneLeavesNoTransmissionBehind)
     PumpFor(1500ms);
     EXPECT_FALSE(link().PortOpen()) << "the radio was let go";
     EXPECT_FALSE(trx().CurState.Transmitting);
-    EXPECT_FALSE(ops().Keys().TransmitKeyed);
+    EXPECT_FALSE(ops().Keys().TransmitKeyed());
     EXPECT_FALSE(ops().Keys().TX.isActive());
 }
 

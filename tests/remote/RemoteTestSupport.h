@@ -30,8 +30,10 @@ class SimRemoteRadio : public RemoteRadio {
 
     // What the test set and what the double saw.
     std::vector<std::string> keys;  // key operations in the order called
-    bool txTimer = false;           // TRANSMIT's repeat timer
-    int txTimerSwitches = 0;
+    bool keyed = false;    // the transmission as the panel's writer keeps it (Transmitting
+    bool offOwed = false;  // is CurState's)
+    int transmissionWrites = 0;
+    int offsNotTaken = 0;
     int sMeterLevel = 0;
     int32_t lastAGC = 0;
     bool tuneOnRemoteFreq = false;
@@ -93,11 +95,19 @@ class SimRemoteRadio : public RemoteRadio {
             tr_.link().GetReply(answer, cu::replyLenTXTune, std::chrono::milliseconds(2000));
         }
     }
-    void EnableTXTimer(bool on) override {
-        txTimer = on;
-        ++txTimerSwitches;
+    Transmission TransmissionNow() const override { return {tr_.CurState.Transmitting, keyed, offOwed}; }
+    // As the panel's writer: nothing transmits while the transmitter is off.
+    void WriteTransmission(const Transmission& t) override {
+        tr_.CurState.Transmitting = t.transmitting && tr_.CurState.TXOn;
+        keyed = t.keyed && tr_.CurState.Transmitting;
+        offOwed = t.offOwed;
+        ++transmissionWrites;
     }
-    bool TXTimerEnabled() const override { return txTimer; }
+    void TransmitOffNotTaken() override {
+        ++offsNotTaken;
+        const bool on = tr_.CurState.TXOn;
+        WriteTransmission({.transmitting = on, .offOwed = !on});
+    }
 
     bool TuneOnRemoteFreq() const override { return tuneOnRemoteFreq; }
     bool ShowHamlibCmds() const override { return showHamlibCmds; }

@@ -116,13 +116,13 @@ TEST_F(Rigctl, Ptt) {
     Run run = rigctl({"T", "1"});
     EXPECT_EQ(run.exitCode, 0) << run.err << trace();
     EXPECT_TRUE(tr.CurState.Transmitting);
-    EXPECT_TRUE(radio.txTimer);
+    EXPECT_TRUE(radio.keyed);
     EXPECT_EQ(unit(), cusim::printable("\"")) << trace();
     run = rigctl({"t"});
     EXPECT_EQ(run.out, "1\n") << trace();
     run = rigctl({"T", "0", "t"});
     EXPECT_FALSE(tr.CurState.Transmitting);
-    EXPECT_FALSE(radio.txTimer);
+    EXPECT_FALSE(radio.keyed);
     EXPECT_EQ(unit(), cusim::printable("#")) << trace();
 }
 

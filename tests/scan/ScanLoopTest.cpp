@@ -8,7 +8,11 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "CuCommands.h"
 #include "PanelTimers.h"
@@ -88,11 +92,11 @@ TEST_P(SetupRTXTest, SendsStepModeBandwidthSpeakerAndStartThenTakesStatusOver) {
     const bool programmable = c.step != 10 && c.step != 100 && c.step != 1000;
     EXPECT_EQ(display.log.contains(QStringLiteral("Using programmable step feature, tuning speed reduced")),
               programmable);
-    // Ticked, so every send leaves StatusOn set. Only the loop polls by itself: until it
-    // runs, the status timer follows the tick.
+    // Ticked, so every send leaves StatusOn set; the status timer held at rest from here,
+    // so that the loop polls by itself.
     EXPECT_TRUE(ticked());
-    EXPECT_FALSE(ops().ScanPollsItself);
-    EXPECT_TRUE(timerOn());
+    EXPECT_TRUE(ops().ScanHoldsStatus);
+    EXPECT_FALSE(timerOn());
     EXPECT_TRUE(link().StatusOn);
     EXPECT_TRUE(scan->StatusSettingsPending());
     EXPECT_TRUE(scanDialogs.messages.isEmpty());
@@ -424,38 +428,44 @@ TEST_F(ScanTest, CloseWithTheRadioOffSendsNothingAndLeavesTheTimerOff) {
 
 // ---- After the scan
 
-// The loop measures with its own exchanges only while it runs; however it ends the poll
-// is the panel's again, by the rule, with status reading as it then stands: still ticked
-// by the scan until Close window gives the user's setting back. The window manager's
-// close gives nothing back; a window left open neither.
-enum class ScanEnd { EndOfRange, StopScan, TuneUpNotTaken, PowerOff };
+// The set-up holds the status timer at rest, and the hold outlasts the loop: with the
+// window left open (or closed by the window manager, which gives nothing back) no
+// status exchange runs until the panel enables the timer from the tick itself, at a
+// key's full refresh, and then the poll runs as status reading stands (ticked by the
+// scan). Close window gives the user's status reading back, and the poll with it. A
+// radio let go ends the hold: the next power-on polls as the tick stands.
+enum class ScanEnd { EndOfRange, StopScan, TuneUpNotTaken, PowerOff, CloseWindowInLoop, CloseDown };
 enum class WindowGoes { CloseWindow, WindowManagersClose, LeftOpen };
 
 struct AfterScanCase {
-    const char* name;
+    std::string name;
     ScanEnd end;
     WindowGoes window;
-    bool tickedBefore;   // status reading before the scan
-    std::size_t points;  // of 14.000 to 14.010 MHz by 1 kHz
-    bool polls;          // TStatus runs afterwards (after a power-off: once powered on again)
+    bool tickedBefore;  // status reading before the scan
 };
 
-const AfterScanCase afterScanCases[] = {
-    {"EndOfRangeThenCloseWindow", ScanEnd::EndOfRange, WindowGoes::CloseWindow, true, 11, true},
-    {"EndOfRangeThenWindowManagersClose", ScanEnd::EndOfRange, WindowGoes::WindowManagersClose, false, 11,
-     true},
-    {"EndOfRangeLeftOpen", ScanEnd::EndOfRange, WindowGoes::LeftOpen, true, 11, true},
-    {"StopScanThenCloseWindow", ScanEnd::StopScan, WindowGoes::CloseWindow, false, 3, false},
-    {"StopScanThenWindowManagersClose", ScanEnd::StopScan, WindowGoes::WindowManagersClose, true, 3, true},
-    {"StopScanLeftOpen", ScanEnd::StopScan, WindowGoes::LeftOpen, false, 3, true},
-    {"TuneUpNotTakenThenCloseWindow", ScanEnd::TuneUpNotTaken, WindowGoes::CloseWindow, true, 3, true},
-    {"TuneUpNotTakenThenWindowManagersClose", ScanEnd::TuneUpNotTaken, WindowGoes::WindowManagersClose, false,
-     3, true},
-    {"TuneUpNotTakenLeftOpen", ScanEnd::TuneUpNotTaken, WindowGoes::LeftOpen, true, 3, true},
-    {"PowerOffThenCloseWindow", ScanEnd::PowerOff, WindowGoes::CloseWindow, false, 2, false},
-    {"PowerOffThenWindowManagersClose", ScanEnd::PowerOff, WindowGoes::WindowManagersClose, true, 2, true},
-    {"PowerOffLeftOpen", ScanEnd::PowerOff, WindowGoes::LeftOpen, false, 2, true},
-};
+std::vector<AfterScanCase> afterScanCases() {
+    const std::pair<ScanEnd, const char*> ends[] = {{ScanEnd::EndOfRange, "EndOfRange"},
+                                                    {ScanEnd::StopScan, "StopScan"},
+                                                    {ScanEnd::TuneUpNotTaken, "TuneUpNotTaken"},
+                                                    {ScanEnd::PowerOff, "PowerOff"}};
+    const std::pair<WindowGoes, const char*> windows[] = {{WindowGoes::CloseWindow, "ThenCloseWindow"},
+                                                          {WindowGoes::WindowManagersClose, "ThenWindowManagersClose"},
+                                                          {WindowGoes::LeftOpen, "LeftOpen"}};
+    std::vector<AfterScanCase> cases;
+    for (const bool ticked : {false, true}) {
+        const std::string status = ticked ? "StatusOn" : "StatusOff";
+        for (const auto& [end, endName] : ends)
+            for (const auto& [window, windowName] : windows)
+                cases.push_back({status + endName + windowName, end, window, ticked});
+        // Close window pressed from the events of the loop: the loop ends after its
+        // point, then the close restores and gives back. The close-down ends it all.
+        cases.push_back({status + "CloseWindowWhileTheLoopRuns", ScanEnd::CloseWindowInLoop,
+                         WindowGoes::CloseWindow, ticked});
+        cases.push_back({status + "CloseDownWhileTheLoopRuns", ScanEnd::CloseDown, WindowGoes::LeftOpen, ticked});
+    }
+    return cases;
+}
 
 void PrintTo(const AfterScanCase& c, std::ostream* os) {
     *os << c.name;
@@ -465,46 +475,112 @@ class AfterScanTest : public ScanTest, public ::testing::WithParamInterface<Afte
   protected:
     // What the timers' rule says of the status poll for the state as it stands.
     bool ruled() { return TimersFor(ops().TimerState()).TStatus; }
+    // No status exchange for longer than the poll's period (500 ms).
+    void expectNoExchange(const char* when) {
+        sim.clearRecord();
+        QTest::qWait(700);
+        EXPECT_EQ(exchanges(), 0u) << when << ": " << received();
+    }
+    void expectExchange(const char* when) {
+        sim.clearRecord();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exchanges() >= 1; }, 2000)) << when << ": " << received();
+    }
+    // The poll as the rule says for the tick of status reading.
+    void expectPollAsTicked(const char* when) {
+        EXPECT_EQ(timerOn(), ticked()) << when;
+        EXPECT_EQ(timerOn(), ruled()) << when;
+        if (ticked())
+            expectExchange(when);
+        else
+            expectNoExchange(when);
+    }
 };
 
-TEST_P(AfterScanTest, TheStatusPollRunsByTheRuleHoweverTheScanEndedAndTheWindowWent) {
+TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadioLetGo) {
     const AfterScanCase& c = GetParam();
     ops().Status().SetMStatusTicked(c.tickedBefore);
     ASSERT_EQ(timerOn(), c.tickedBefore);
     setRange(14000000, 14010000, 1000);
     bool acted = false;
+    bool heldInLoop = true;
+    // From the events of the loop once it has taken `points` points.
+    const auto during = [&](std::size_t points, std::function<void()> act) {
+        display.onRunGUI = [&, points, act] {
+            if (acted || scan->Points().size() != points) return;
+            acted = true;
+            heldInLoop = ops().ScanHoldsStatus && !timerOn() && ops().ScanLoopRunning;
+            // A key's refresh inside the loop leaves the hold in place.
+            ops().UpdatePanel();
+            heldInLoop = heldInLoop && ops().ScanHoldsStatus && !timerOn();
+            act();
+        };
+    };
+    std::size_t points = 11;  // 14.000 to 14.010 MHz by 1 kHz
     switch (c.end) {
         case ScanEnd::EndOfRange:
+            during(5, [] {});
             break;
         case ScanEnd::StopScan:
-            display.onRunGUI = [&] {
-                if (acted || scan->Points().size() != 3) return;
-                acted = true;
-                scan->BSTOPSCANClick();
-            };
+            during(3, [&] { scan->BSTOPSCANClick(); });
+            points = 3;
             break;
         case ScanEnd::TuneUpNotTaken:
             // The set-up's 14 characters ("w2" CR "ZBl:140000" CR), the TUNE up of the
             // first two points, then the third point's refused five times.
             sim.scriptAnswer(17, Answer::Nak(), 5);
+            points = 3;
             break;
         case ScanEnd::PowerOff:
-            display.onRunGUI = [&] {
-                if (acted || scan->Points().size() != 2) return;
-                acted = true;
-                ops().Keys().Click(PanelKey::BONOFF);
-            };
+            during(2, [&] { ops().Keys().Click(PanelKey::BONOFF); });
+            points = 2;
+            break;
+        case ScanEnd::CloseWindowInLoop:
+            during(3, [&] { scan->BCLOSEWClick(); });
+            points = 3;
+            break;
+        case ScanEnd::CloseDown:
+            during(2, [&] { ops().Power().CloseProgram(); });
+            points = 2;
             break;
     }
     scan->BSTARTScaNClick();
     display.onRunGUI = nullptr;
-    ASSERT_EQ(scan->Points().size(), c.points) << received();
-    EXPECT_FALSE(ops().ScanPollsItself) << "the loop has ended";
-    EXPECT_EQ(link().PortOpen(), c.end != ScanEnd::PowerOff);
+    ASSERT_EQ(scan->Points().size(), points) << received();
+    EXPECT_TRUE(heldInLoop) << "held while the loop runs, a refresh there too";
+    EXPECT_FALSE(ops().ScanLoopRunning) << "the loop has ended";
+
+    if (c.end == ScanEnd::CloseDown) {
+        EXPECT_EQ(display.ends, 1);
+        EXPECT_FALSE(ops().ScanHoldsStatus) << "ended with the radio";
+        EXPECT_FALSE(timerOn());
+        EXPECT_FALSE(ruled());
+        expectNoExchange("after the close-down");
+        return;
+    }
+    if (c.end == ScanEnd::CloseWindowInLoop) {
+        // The close waited for the loop's end, then restored and gave back.
+        EXPECT_FALSE(ops().ScanHoldsStatus);
+        EXPECT_EQ(ticked(), c.tickedBefore) << "status reading given back";
+        EXPECT_FALSE(scan->StatusSettingsPending());
+        expectPollAsTicked("after Close window from the loop");
+        return;
+    }
+    if (c.end == ScanEnd::PowerOff) {
+        ASSERT_FALSE(link().PortOpen());
+        EXPECT_FALSE(ops().ScanHoldsStatus) << "ended with the radio";
+    } else {
+        // The loop is over; the hold is not.
+        EXPECT_TRUE(ops().ScanHoldsStatus);
+        EXPECT_TRUE(ticked()) << "shown ticked by the scan";
+        EXPECT_FALSE(timerOn());
+        EXPECT_EQ(timerOn(), ruled());
+        expectNoExchange("after the loop, the window still open");
+    }
 
     switch (c.window) {
         case WindowGoes::CloseWindow:
             scan->BCLOSEWClick();
+            EXPECT_FALSE(ops().ScanHoldsStatus);
             EXPECT_EQ(ticked(), c.tickedBefore) << "status reading given back";
             EXPECT_FALSE(scan->StatusSettingsPending());
             break;
@@ -514,28 +590,32 @@ TEST_P(AfterScanTest, TheStatusPollRunsByTheRuleHoweverTheScanEndedAndTheWindowW
         case WindowGoes::LeftOpen:
             break;
     }
-    EXPECT_FALSE(ops().ScanPollsItself);
     if (c.end == ScanEnd::PowerOff) {
-        // The radio is off: nothing polls until it is powered on again.
+        // The radio is off: nothing polls until it is powered on again, then as the
+        // tick stands (given back by Close window, or still the scan's).
         EXPECT_FALSE(timerOn());
         EXPECT_FALSE(ruled());
         ASSERT_NO_FATAL_FAILURE(powerOn());
-        EXPECT_FALSE(ops().ScanPollsItself);
+        EXPECT_FALSE(ops().ScanHoldsStatus);
+        EXPECT_EQ(ticked(), c.window == WindowGoes::CloseWindow ? c.tickedBefore : true);
+        expectPollAsTicked("after the power-on");
+        return;
     }
-    EXPECT_EQ(timerOn(), ruled()) << "as the rule says";
-    EXPECT_EQ(timerOn(), c.polls);
-    if (c.polls) {
-        // A send the unit did not take leaves StatusOn clear until the next one it takes
-        // (the link's rule): after the refused tune-up, with nothing sent since, a key.
-        if (c.end == ScanEnd::TuneUpNotTaken && c.window != WindowGoes::CloseWindow)
-            ops().Keys().Click(PanelKey::BINTER);
-        sim.clearRecord();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return exchanges() >= 1; }, 2000))
-            << "the poll asks the unit: " << received();
+    if (c.window != WindowGoes::CloseWindow) {
+        // Still held: nothing until a key's full refresh enables the timer from the tick.
+        EXPECT_TRUE(ops().ScanHoldsStatus);
+        expectNoExchange("the window gone without a give-back");
+        ops().Keys().Click(PanelKey::BINTER);
+        EXPECT_FALSE(ops().ScanHoldsStatus) << "ended by the refresh";
+        EXPECT_TRUE(ticked()) << "still the scan's tick";
+    } else if (c.end == ScanEnd::TuneUpNotTaken && c.tickedBefore) {
+        // Close window's restore sent commands the unit took: StatusOn is set again.
+        EXPECT_TRUE(link().StatusOn);
     }
+    expectPollAsTicked("afterwards");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, AfterScanTest, ::testing::ValuesIn(afterScanCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, AfterScanTest, ::testing::ValuesIn(afterScanCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
