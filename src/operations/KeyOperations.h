@@ -200,10 +200,10 @@ class KeyOperations {
     // reconnection inside the send let it go). A tick while another exchange is on the
     // wire, the link is being rebuilt or a self test runs sends nothing; a tick that
     // finds the radio off, or the repeat's reason gone (see StartCommandRepeat), stops
-    // the repeat and leaves CmdBusy as it is. Letting the radio go stops it, the power cycle of a reconnection
-    // excepted (an alarm or a scan goes on on the rebuilt link). Started and stopped by
-    // the operations that set RepeatCmd (the alarms, the unit's channel scan); clearing
-    // CmdBusy afterwards is theirs.
+    // the repeat and leaves CmdBusy as it is. Letting the radio go stops it, the power cycle of a
+    // reconnection excepted (an alarm or a scan goes on on the rebuilt link). Started and stopped by the
+    // operations that set RepeatCmd (the alarms, the unit's channel scan); clearing CmdBusy afterwards is
+    // theirs.
     QTimer CMDRPT;
     static constexpr std::chrono::milliseconds CommandRepeatInterval{3000};
     std::string RepeatCmd;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int FollowImmediate = TransmitterFollow::ImmediateUpdate;
 constexpr int PointWeight = -1;
 constexpr int TenHzWeight = -10;
 constexpr int32_t TenHz = 10;
@@ -101,7 +100,7 @@ void KeyOperations::TuneStepKey(bool up) {
                 a.s.RXFreq = static_cast<int32_t>(target);
                 panel_.DispRXf(true);
                 if (!a.goesOn()) return;
-                if (panel_.Config().radio.Transceiver == FollowImmediate) {
+                if (panel_.Config().radio.Transceiver == TransmitterFollow::ImmediateUpdate) {
                     // TX comes along only while one more step would still be in its range.
                     const int64_t rx = a.s.RXFreq;
                     const int64_t beyond = rx + (up ? int64_t{a.s.TuneStep} : -int64_t{a.s.TuneStep});
@@ -294,7 +293,9 @@ void KeyOperations::RXfreqMouseUp(int weight, Qt::MouseButton button) {
         }
         panel_.DispRXf(true);
         if (!a.goesOn()) return;
-        if (a.s.TXOn && panel_.Config().radio.Transceiver == FollowImmediate && !FollowRoundedRX()) return;
+        if (a.s.TXOn && panel_.Config().radio.Transceiver == TransmitterFollow::ImmediateUpdate &&
+            !FollowRoundedRX())
+            return;
     }
     panel_.Follow().MarkTuned(false);
 }
@@ -317,7 +318,9 @@ void KeyOperations::TXfreqMouseUp(int weight, Qt::MouseButton button) {
             if (!a.goesOn()) return;
             panel_.DispTXf(true);
             if (!a.goesOn()) return;
-            if (panel_.Config().radio.Transceiver == FollowImmediate && !panel_.Follow().FollowRX()) return;
+            if (panel_.Config().radio.Transceiver == TransmitterFollow::ImmediateUpdate &&
+                !panel_.Follow().FollowRX())
+                return;
         }
     }
     panel_.Follow().MarkTuned(true);
@@ -355,7 +358,8 @@ bool KeyOperations::RXFreqMouseWheel(int weight, bool up) {
                 if (!a.goesOn()) return true;
             }
         }
-        if (panel_.Config().radio.Transceiver == FollowImmediate && !FollowRoundedRX()) return true;
+        if (panel_.Config().radio.Transceiver == TransmitterFollow::ImmediateUpdate && !FollowRoundedRX())
+            return true;
     }
     panel_.Follow().MarkTuned(false);
     return true;
@@ -381,7 +385,9 @@ bool KeyOperations::TXFreqMouseWheel(int weight, bool up) {
                 if (!a.goesOn()) return true;
             }
         }
-        if (panel_.Config().radio.Transceiver == FollowImmediate && !panel_.Follow().FollowRX()) return true;
+        if (panel_.Config().radio.Transceiver == TransmitterFollow::ImmediateUpdate &&
+            !panel_.Follow().FollowRX())
+            return true;
     }
     panel_.Follow().MarkTuned(true);
     return true;
@@ -415,7 +421,8 @@ bool KeyOperations::FormMouseWheel(bool up) {
             panel_.ReportFailure(sent);
             if (!a.goesOn()) return true;
         }
-        if (panel_.Config().radio.Transceiver == FollowImmediate && !FollowRoundedRX()) return true;
+        if (panel_.Config().radio.Transceiver == TransmitterFollow::ImmediateUpdate && !FollowRoundedRX())
+            return true;
     }
     panel_.Follow().MarkTuned(false);
     return true;
