@@ -151,7 +151,8 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     // own enabling leaves the hold in place.
     bool ScanLoopRunning = false;
     // A state readout holds the flashing key still: set and cleared by the readout's
-    // FlashHold, and cleared by a power-off.
+    // FlashHold, and cleared where the radio is let go (forgetSession: a power-off, a
+    // reset's port close, the close-down; not a DLE's power cycle).
     bool FlashHeld = false;
     // The failure rule of the key actions: a send that was not taken logs "Command
     // failed." unless the link was rebuilt (Reconnected) or the send refused.

@@ -37,15 +37,20 @@ struct TimerConditions {
     bool clockShown = false;
     // A key to flash: split operation (RX mode other than TX mode) or the unit's
     // channel scan; and no state readout holding the flash off (FlashHeld: the
-    // readout's scope, released on every way out and by a power-off).
+    // readout's scope, released on every way out, and dropped where the radio is let go:
+    // a power-off, a reset's port close, the close-down; not the power cycle of a link
+    // rebuilt after a DLE).
     bool keyFlashes = false;
     // "Deferred update" chosen for the transmitter follow.
     bool deferredUpdate = false;
     bool txOn = false;  // the transmitter switched on (TXOn)
-    // Transmitting: never with the transmitter off (KeyOperations::TXOnWritten).
+    // Transmitting: written only by KeyOperations::WriteTransmission, never with the
+    // transmitter off; a restore's load may write TXOn false before its TX command
+    // settles the transmission (the repeat then sends nothing).
     bool transmitting = false;
-    // The last TRANSMIT (key or remote PTT) asked for transmitting, the unit took it,
-    // and no off came since (TransmitKeyed, KeyOperations').
+    // The last TRANSMIT (key or remote PTT) keyed: set with the on before it is sent,
+    // cleared when the unit did not take it, by every off and wherever the transmission
+    // is forgotten (TransmitKeyed, KeyOperations').
     bool transmitKeyed = false;
     // The housekeeping has something to do: a blink, a remote request, a lamp to show.
     bool housekeepingWork = false;

@@ -31,8 +31,11 @@ class PowerControl {
     // whether to retry (No ends the program). A power-on stops where it is once the
     // radio was powered off or on again inside one of its steps.
     void PowerOn();
-    // Lets the radio go: the panel's timers stop, status events not yet reported are
-    // dropped and a readout's hold on the flash released; a transmitter the program believes
+    // Lets the radio go: the panel's timers stop; the session is forgotten (status events
+    // not yet reported dropped, a readout's hold on the flash released, the band scan's
+    // hold on the status poll ended, as at a reset's port close and the close-down),
+    // except by the power cycle of a link rebuilt after a DLE, which goes on with the
+    // same session; a transmitter the program believes
     // keyed is unkeyed ('#', unless the link is being rebuilt or the line is gone) and
     // Transmitting cleared; with closeLink the link is ended with DLE and the log
     // cleared; then the port is closed, the settings and (when one was loaded in this
