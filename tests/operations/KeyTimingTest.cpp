@@ -462,16 +462,23 @@ TEST_F(TransmitterWrites, ARestoreThatDoesNotSwitchTheTransmitterOffKeepsTheTran
              EXPECT_EQ(sim.received().find('v'), std::string::npos) << "ended before its TX command";
          },
          false},
+        // With the commands shown every send of the sequence processes events before its
+        // characters go out: the close-down comes in those of the command just before the
+        // TX command, once everything before that one went out.
         {"a close-down before the TX command",
          [&] {
+             const std::size_t cut = txOff - 1;
+             program->config.radio.MSHOWC = true;
              display.onRunGUI = [&] {
-                 if (ops().Power().Closing()) return;
+                 if (ops().Power().Closing() || sim.receivedCount() < cut) return;
                  ops().Power().CloseProgram();
              };
              trx().CurState.TXOn = false;
              trx().RestoreState();
              display.onRunGUI = nullptr;
              const std::string wire = sim.received();
+             EXPECT_EQ(cusim::printable(wire.substr(0, cut)), cusim::printable(restored.substr(0, cut)))
+                 << "the sequence went out up to the close-down";
              EXPECT_EQ(wire.find('v'), std::string::npos) << cusim::printable(wire);
              const std::size_t off = wire.find('#');
              ASSERT_NE(off, std::string::npos) << "unkeyed: " << cusim::printable(wire);

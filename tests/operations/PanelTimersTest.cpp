@@ -219,9 +219,9 @@ TEST_F(PanelTimersTest, EveryOperationLeavesTheTimersTheRuleSays) {
 
 // The second walk: status reading on and split modes (the poll, the meters and the
 // flash to run), through every way the marks the rule reads come to an end. The band
-// scan's loop (its end, Stop scan, the window manager's close), a power-on's readout
-// from the unit cut short by SUPPLY ON/OFF, a DLE reconnection, Reset RTX, a self test
-// ended by its time-out, the remote PTT, and the line lost. About 12 s: the
+// scan's loop (its end, Stop scan, the window manager's close), a power cycle, a DLE
+// reconnection, Reset RTX, a self test ended by its time-out, the remote PTT, and the
+// line lost (a readout cut short has a test of its own below). About 12 s: the
 // reconnection's pause and the reset's 7 s.
 TEST_F(PanelTimersTest, EveryWayAMarkOfTheRuleEndsLeavesTheTimersTheRuleSays) {
     TConfig& config = program->config;
@@ -279,32 +279,7 @@ TEST_F(PanelTimersTest, EveryWayAMarkOfTheRuleEndsLeavesTheTimersTheRuleSays) {
          metersFlash},
         {"Close window gives the status settings back", [&] { scan.BCLOSEWClick(); }, pollMetersFlash},
         {"power off", [this] { ops().Keys().Click(PanelKey::BONOFF); }, {}},
-        {"a power-on whose readout from the unit SUPPLY ON/OFF cuts short",
-         [&] {
-             config.radio.MCU920 = true;
-             // Not framed ('Q' for 'Y'): the readout says so and goes on without a key
-             // holding the link.
-             sim.update([](cusim::UnitModel& m) { m.stateReply = "*Q142000142000097221500000>"; });
-             bool pressed = false;
-             display.onRunGUI = [&] {
-                 if (pressed || !display.log.contains(QStringLiteral("Error reading current state."))) return;
-                 pressed = true;
-                 EXPECT_TRUE(ops().FlashHeld) << "the readout holds the flash";
-                 ops().Keys().Click(PanelKey::BONOFF);
-             };
-             ops().Keys().Click(PanelKey::BONOFF);
-             display.onRunGUI = nullptr;
-             EXPECT_TRUE(pressed);
-             EXPECT_FALSE(link().PortOpen());
-         },
-         {}},
-        {"power on without the readout",
-         [&] {
-             config.radio.MCU920 = false;
-             sim.update([](cusim::UnitModel& m) { m.stateReply.reset(); });
-             ops().Keys().Click(PanelKey::BONOFF);
-         },
-         pollMetersFlash},
+        {"power on again", [this] { ops().Keys().Click(PanelKey::BONOFF); }, pollMetersFlash},
         {"a DLE reconnection",
          [this] {
              sim.scriptAnswer(1, cusim::Answer::Dle());
@@ -359,12 +334,16 @@ TEST_F(PanelTimersTest, EveryWayAMarkOfTheRuleEndsLeavesTheTimersTheRuleSays) {
 }
 
 // A power-on's readout from the unit (firmware 92.0) holds the flash while it reads.
-// Cut short by SUPPLY ON/OFF in its events, it holds it no longer: the next power-on,
-// without the readout, flashes the key of the split modes it restores.
+// Cut short by SUPPLY ON/OFF in its events, it holds it no longer and leaves no timer
+// running (status reading is on): the next power-on, without the readout, polls and
+// flashes the key of the split modes it restores.
 TEST_F(PanelTimersTest, AReadoutCutShortByAPowerOffLeavesASplitModeFlashing) {
     powerOn();
+    program->config.radio.MStatus = true;
+    ops().Status().MStatusClick();
     splitModes();
-    ASSERT_TRUE(display.windowTimers.FLASH);
+    const Names pollMetersFlash = {"TStatus", "SM", "FLASH"};
+    ASSERT_EQ(running(), pollMetersFlash);
     ops().Keys().Click(PanelKey::BONOFF);  // the split modes saved as the last state
     ASSERT_FALSE(link().PortOpen());
 
@@ -386,6 +365,8 @@ TEST_F(PanelTimersTest, AReadoutCutShortByAPowerOffLeavesASplitModeFlashing) {
     ASSERT_TRUE(heldWhenPressed) << "the readout held the flash when it was cut short";
     ASSERT_FALSE(link().PortOpen());
     EXPECT_FALSE(ops().FlashHeld);
+    EXPECT_EQ(running(), ruled());
+    EXPECT_EQ(running(), Names{}) << "the radio let go";
 
     program->config.radio.MCU920 = false;
     ops().Keys().Click(PanelKey::BONOFF);
@@ -395,43 +376,85 @@ TEST_F(PanelTimersTest, AReadoutCutShortByAPowerOffLeavesASplitModeFlashing) {
     EXPECT_FALSE(ops().FlashHeld);
     EXPECT_TRUE(display.windowTimers.FLASH) << "the split modes' key flashes";
     EXPECT_EQ(running(), ruled());
+    EXPECT_EQ(running(), pollMetersFlash);
     ops().Keys().Click(PanelKey::BONOFF);
 }
 
-// A readout run inside the events of another (the power-on of a link rebuilt in the
-// middle of a readout runs one) leaves the outer readout's hold on the flash in place:
-// the flash stays still until the outer one is done. On its own, a readout releases
-// its hold.
+// A readout run inside the events of another leaves the outer readout's hold on the
+// flash in place: the unit answers the filter command of a readout (firmware 92.0) with
+// DLE, and the power-on of the rebuilt link reads the state again. The flash stays still
+// until the outer readout is done, which releases it. On its own, a readout releases
+// its hold. About 3 s: the reconnection's pause.
 TEST_F(PanelTimersTest, AReadoutInsideAnotherLeavesTheOuterHoldOnTheFlash) {
     powerOn();
+    // Split modes on the unit, as both readouts read them, and on the panel.
+    sim.update([](cusim::UnitModel& m) { m.txMode = cusim::UnitMode::LSB; });
     splitModes();
     ASSERT_TRUE(display.windowTimers.FLASH);
     program->config.radio.MCU920 = true;
 
-    ASSERT_FALSE(ops().HoldFlash()) << "nothing held before";
+    // The readout's command is its first command character, the filter key's its second.
+    sim.scriptAnswer(2, cusim::Answer::Dle());
+    const QString loading = QStringLiteral("Loading state from CU8000.");
+    const QString done = QStringLiteral("Done.");
+    // The second readout has written its "Done." (the power-on's loading of the last
+    // state writes one before it).
+    const auto innerReadoutDone = [&] {
+        return display.log.count(loading) == 2 &&
+               display.log.indexOf(done, display.log.lastIndexOf(loading)) > 0;
+    };
+    // Each time the rule is applied between the inner readout's end and the end of the
+    // rebuild (its power-on goes on: the frequency sent back, the refresh, the radio up).
+    int appliedAfterInner = 0;
+    bool stillWhileOuterReads = true;
+    display.onTimers = [&](const RunningTimers& timers) {
+        if (!link().Reconnecting() || !innerReadoutDone()) return;
+        ++appliedAfterInner;
+        stillWhileOuterReads = stillWhileOuterReads && ops().FlashHeld && !timers.FLASH;
+    };
     trx().LoadStateFromCU();
-    ASSERT_TRUE(display.log.contains(QStringLiteral("Done.")));
-    EXPECT_TRUE(ops().FlashHeld) << "the outer hold stays";
-    EXPECT_FALSE(display.windowTimers.FLASH);
-    ops().ReleaseFlash();
+    display.onTimers = nullptr;
+    const std::string log = display.log.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(display.log.contains(QStringLiteral("DLE received, attempting CU reconnection."))) << log;
+    ASSERT_TRUE(innerReadoutDone()) << log;
+    ASSERT_EQ(display.log.last(), done) << "the outer readout done after the rebuild: " << log;
+    EXPECT_GT(appliedAfterInner, 0);
+    EXPECT_TRUE(stillWhileOuterReads) << "the outer hold stays once the inner readout is done";
+    EXPECT_FALSE(ops().FlashHeld) << "released by the outer readout";
+    EXPECT_TRUE(display.windowTimers.FLASH);
+    EXPECT_EQ(running(), ruled());
 
-    trx().CurState.TXMode = modeLSB;
     trx().LoadStateFromCU();
     EXPECT_FALSE(ops().FlashHeld) << "released by the readout that held it";
+    EXPECT_TRUE(display.windowTimers.FLASH);
     EXPECT_EQ(running(), ruled());
     ops().Keys().Click(PanelKey::BONOFF);
 }
 
 // Status events the poll collected just before the radio was let go are that session's:
 // after the next power-on the meter ticks neither report them nor set HighSWR from
-// them, with status reading on or off by then. About 8 s: Reset RTX waits 7 s.
+// them, with status reading on or off by then; the close-down drops them too, and
+// nothing reports them on the program's way out. A link rebuilt after a DLE goes on
+// with the same session. About 16 s: a second of meter ticks in each row, the
+// reconnection's pause and Reset RTX's 7 s.
 TEST_F(PanelTimersTest, StatusEventsCollectedBeforeTheRadioIsLetGoAreNotReportedAfterwards) {
     struct Case {
         const char* name;
-        std::function<void()> letGoAndComeBack;
-        bool reported = false;  // the same session goes on: the events are its own
+        std::function<void()> letGo;  // and power on again, unless the row ends the program
+        bool reported = false;        // the same session goes on: the events are its own
+        bool endsProgram = false;     // the last row
     };
     const Case cases[] = {
+        // Not letting go: the unit answers SPEAKER with DLE, and the link is rebuilt. First,
+        // so that the power-ons of the rows after it clear the HighSWR it reports.
+        {"a link rebuilt after a DLE",
+         [this] {
+             const int openings = sim.linkOpenings();
+             sim.scriptAnswer(1, cusim::Answer::Dle());
+             ops().Keys().Click(PanelKey::BSPKR);
+             ASSERT_EQ(sim.linkOpenings(), openings + 1);
+         },
+         true},
         {"SUPPLY ON/OFF off and on",
          [this] {
              ops().Keys().Click(PanelKey::BONOFF);
@@ -446,15 +469,13 @@ TEST_F(PanelTimersTest, StatusEventsCollectedBeforeTheRadioIsLetGoAreNotReported
              ops().Keys().Click(PanelKey::BONOFF);
          }},
         {"Reset RTX (its own port close, then a power-on)", [this] { ops().Power().MRESETClick(); }},
-        // Not letting go: the unit answers SPEAKER with DLE, and the link is rebuilt.
-        {"a link rebuilt after a DLE",
+        {"File > Exit's close-down",
          [this] {
-             const int openings = sim.linkOpenings();
-             sim.scriptAnswer(1, cusim::Answer::Dle());
-             ops().Keys().Click(PanelKey::BSPKR);
-             ASSERT_EQ(sim.linkOpenings(), openings + 1);
+             ops().Power().CloseProgram();
+             ASSERT_EQ(display.ends, 1);
+             EXPECT_TRUE(ops().StatusEvents.isEmpty()) << "dropped at the close-down";
          },
-         true},
+         false, true},
     };
     powerOn();
     for (const Case& c : cases) {
@@ -467,9 +488,11 @@ TEST_F(PanelTimersTest, StatusEventsCollectedBeforeTheRadioIsLetGoAreNotReported
         ops().Status().TStatusTimer();
         ASSERT_EQ(ops().StatusEvents, QStringLiteral("x"));
         display.log.clear();
-        c.letGoAndComeBack();
-        ASSERT_TRUE(link().PortOpen());
-        ASSERT_TRUE(display.log.contains(QStringLiteral("Ready!")));
+        c.letGo();
+        if (!c.endsProgram) {
+            ASSERT_TRUE(link().PortOpen());
+            ASSERT_TRUE(display.log.contains(QStringLiteral("Ready!")));
+        }
         // The meter ticks of the next second, as the window's timer would run them.
         for (int tick = 0; tick < 4; ++tick) {
             QTest::qWait(250);
@@ -480,7 +503,6 @@ TEST_F(PanelTimersTest, StatusEventsCollectedBeforeTheRadioIsLetGoAreNotReported
         EXPECT_EQ(ops().HighSWR, c.reported);
         EXPECT_TRUE(ops().StatusEvents.isEmpty());
     }
-    ops().Keys().Click(PanelKey::BONOFF);
 }
 
 }  // namespace
