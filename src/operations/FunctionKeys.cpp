@@ -411,12 +411,13 @@ void KeyOperations::BTRANSClick() {
         // Keying the transmitter later, once the link is free, would surprise the
         // user: a press that meets a busy link does nothing.
         if (link.ExchangeInFlight() || link.Reconnecting()) return;
-        // An off still owed gives way to the on.
+        // An off still owed gives way to the on, and is owed again if the on fails.
+        const bool owedBefore = transmitOffPending_;
         WriteTransmission({.transmitting = true, .keyed = true});
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
         // Not known to transmit: nothing repeats the on.
-        if (outcome == Outcome::Failed || outcome == Outcome::Refused) WriteTransmission({});
+        if (outcome == Outcome::Failed || outcome == Outcome::Refused) WriteTransmission({.offOwed = owedBefore});
     } else {
         // The panel shows receiving at once, and the repeat's next tick finds nothing
         // to repeat. With another exchange on the wire the off goes out as soon as the
