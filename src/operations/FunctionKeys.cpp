@@ -475,6 +475,8 @@ Transmission KeyOperations::TransmissionNow() const {
 
 void KeyOperations::WriteTransmission(Transmission t, std::chrono::milliseconds offRetry) {
     TRadioState& s = panel_.trx().CurState;
+    // Never transmitting with the transmitter off, and nothing repeats an on while
+    // receiving: the invariant holds here, where the belief is written.
     if (!s.TXOn) t.transmitting = false;
     if (!t.transmitting) t.keyed = false;
     s.Transmitting = t.transmitting;
