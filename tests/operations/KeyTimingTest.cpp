@@ -511,13 +511,7 @@ TEST_F(TransmitterWrites, ARestoreThatDoesNotSwitchTheTransmitterOffKeepsTheTran
 // TX ON/OFF whose on the unit did not take says nothing of the unit's transmitter: a
 // TRANSMIT off still owed to the unit goes out all the same.
 TEST_F(KeysTest, AFailedTXOnOffKeepsAnOwedTransmitOff) {
-    ASSERT_NO_FATAL_FAILURE(startTransmitting());
-    // TRANSMIT off pressed while VOLUME's command is on the wire (answered with garbage
-    // once): the off is owed until the link is free.
-    sim.scriptAnswer(1, Answer::Byte('?'));
-    ASSERT_TRUE(clickRunningInside(PanelKey::BVOLDN, [this] { return onTheWire(); },
-                                   [this] { click(PanelKey::BTRANS); }));
-    ASSERT_TRUE(ops().Keys().TransmitOffPending());
+    ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
     // The transmitter shown off, as a restore whose TX off was not taken leaves it; then
     // TX ON/OFF, its "u" refused five times.
     trx().CurState.TXOn = false;
@@ -787,11 +781,7 @@ TEST_F(KeysTest, AWaitingDimmerUpIsDroppedWhenTheRadioIsSwitchedOff) {
 // with the transmitter off, and the off stays owed until the unit takes it, sent again
 // at the transmit repeat's pace.
 TEST_F(KeysTest, AnOwedTransmitOffRefusedWithTheTransmitterOffStaysOwedAndGoesOutAgain) {
-    ASSERT_NO_FATAL_FAILURE(startTransmitting());
-    sim.scriptAnswer(1, Answer::Byte('?'));
-    ASSERT_TRUE(clickRunningInside(PanelKey::BVOLDN, [this] { return onTheWire(); },
-                                   [this] { click(PanelKey::BTRANS); }));
-    ASSERT_TRUE(ops().Keys().TransmitOffPending());
+    ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
     trx().CurState.TXOn = false;
     ops().Keys().TXOnWritten();
     ASSERT_TRUE(ops().Keys().TransmitOffPending()) << "a transmitter written off keeps the owed off";
@@ -822,11 +812,7 @@ TEST_F(KeysTest, AnOwedTransmitOffRefusedWithTheTransmitterOffStaysOwedAndGoesOu
 // goes out, and the owed "#" after it (a "#" to a unit that no longer transmits does
 // no harm; dropping it could leave one keyed).
 TEST_F(KeysTest, TXOnOffKeepsAnOwedTransmitOff) {
-    ASSERT_NO_FATAL_FAILURE(startTransmitting());
-    sim.scriptAnswer(1, Answer::Byte('?'));
-    ASSERT_TRUE(clickRunningInside(PanelKey::BVOLDN, [this] { return onTheWire(); },
-                                   [this] { click(PanelKey::BTRANS); }));
-    ASSERT_TRUE(ops().Keys().TransmitOffPending());
+    ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
     settle();
     sim.clearRecord();
     click(PanelKey::BTXONOFF);

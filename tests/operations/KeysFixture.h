@@ -81,6 +81,15 @@ class KeysTest : public OperationsTest {
         settle();
         sim.clearRecord();
     }
+    // Transmitting, then TRANSMIT off pressed while VOLUME's command is on the wire
+    // (answered with garbage once): the off is owed until the link is free.
+    void startTransmittingWithAnOffOwed() {
+        ASSERT_NO_FATAL_FAILURE(startTransmitting());
+        sim.scriptAnswer(1, cusim::Answer::Byte('?'));
+        ASSERT_TRUE(clickRunningInside(PanelKey::BVOLDN, [this] { return onTheWire(); },
+                                       [this] { click(PanelKey::BTRANS); }));
+        ASSERT_TRUE(ops().Keys().TransmitOffPending());
+    }
     // How many full refreshes ran since the calls were last emptied.
     int refreshes() const {
         return static_cast<int>(display.calls.count(QStringLiteral("ShowStateAfterFilter")));

@@ -302,24 +302,18 @@ TEST_F(RemoteProgramTest, ARefusedRemoteReceiveLeavesTheTransmissionAsItWas) {
         PumpFor(2300ms);  // longer than the repeat's interval
         EXPECT_EQ(received().find('"'), std::string::npos) << received();
 
-        settle();
-        sim.clearRecord();
-        ops().Keys().Click(PanelKey::BTXONOFF);
-        const std::string afterTXOnOff = received();
-        EXPECT_EQ(afterTXOnOff.substr(0, std::string(c.txOnOff).size()), printable(c.txOnOff)) << afterTXOnOff;
-        if (std::string(c.txOnOff).empty()) {
-            EXPECT_TRUE(afterTXOnOff.empty()) << afterTXOnOff;
-        }
+        // What a key press sends first: sent (nothing at all when empty).
+        const auto pressSends = [&](PanelKey key, const std::string& sent, const char* what) {
+            settle();
+            sim.clearRecord();
+            ops().Keys().Click(key);
+            const std::string wire = received();
+            EXPECT_EQ(sent.empty() ? wire : wire.substr(0, sent.size()), printable(sent)) << what;
+        };
+        pressSends(PanelKey::BTXONOFF, c.txOnOff, "TX ON/OFF");
         // Back to the row's transmitter for TRANSMIT.
         if (trx().CurState.TXOn != c.txOn) ops().Keys().Click(PanelKey::BTXONOFF);
-        settle();
-        sim.clearRecord();
-        ops().Keys().Click(PanelKey::BTRANS);
-        const std::string afterTransmit = received();
-        EXPECT_EQ(afterTransmit.substr(0, std::string(c.transmit).size()), printable(c.transmit)) << afterTransmit;
-        if (std::string(c.transmit).empty()) {
-            EXPECT_TRUE(afterTransmit.empty()) << afterTransmit;
-        }
+        pressSends(PanelKey::BTRANS, c.transmit, "TRANSMIT");
         // Receiving again for the next row.
         if (trx().CurState.Transmitting) ops().Keys().Click(PanelKey::BTRANS);
         ASSERT_FALSE(trx().CurState.Transmitting);
