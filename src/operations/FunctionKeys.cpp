@@ -417,7 +417,8 @@ void KeyOperations::BTRANSClick() {
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
         // Not known to transmit: nothing repeats the on.
-        if (outcome == Outcome::Failed || outcome == Outcome::Refused) WriteTransmission({.offOwed = owedBefore});
+        if (outcome == Outcome::Failed || outcome == Outcome::Refused)
+            WriteTransmission({.offOwed = owedBefore});
     } else {
         // The panel shows receiving at once, and the repeat's next tick finds nothing
         // to repeat. With another exchange on the wire the off goes out as soon as the
@@ -431,9 +432,7 @@ void KeyOperations::BTRANSClick() {
 
 bool KeyOperations::sendTransmitOff() {
     // Going out now: no longer owed (an outcome below may owe it again).
-    Transmission now = TransmissionNow();
-    now.offOwed = false;
-    WriteTransmission(now);
+    setOffOwed(false);
     switch (send(cu::cmdTransmitOff)) {
         case Outcome::Taken:
         case Outcome::Excused:
@@ -442,9 +441,7 @@ bool KeyOperations::sendTransmitOff() {
             TransmitOffNotTaken();
             return true;
         case Outcome::Refused:
-            now = TransmissionNow();
-            now.offOwed = true;
-            WriteTransmission(now);
+            setOffOwed(true);
             return true;
         case Outcome::PoweredOff:
             break;
@@ -461,9 +458,7 @@ void KeyOperations::retryTransmitOff() {
     }
     // The radio was let go meanwhile: there is no link left to send the off on.
     if (!link.PortOpen() || panel_.trx().KeyState == ksOff) {
-        Transmission now = TransmissionNow();
-        now.offOwed = false;
-        WriteTransmission(now);
+        setOffOwed(false);
         return;
     }
     if (sendTransmitOff()) panel_.UpdatePanel();
@@ -489,6 +484,12 @@ void KeyOperations::WriteTransmission(Transmission t, std::chrono::milliseconds 
         transmitOffRetry_.start(offRetry);
     }
     panel_.UpdateTimers();
+}
+
+void KeyOperations::setOffOwed(bool owed) {
+    Transmission t = TransmissionNow();
+    t.offOwed = owed;
+    WriteTransmission(t);
 }
 
 void KeyOperations::TransmitOffNotTaken() {

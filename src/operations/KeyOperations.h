@@ -341,6 +341,8 @@ class KeyOperations {
     // it); false when the radio was powered off in its events. And its retry.
     bool sendTransmitOff();
     void retryTransmitOff();
+    // The transmission as it is, with the off owed or not.
+    void setOffOwed(bool owed);
 
     // The mode keys.
     struct ModeKey;

@@ -49,8 +49,8 @@ void PanelScanRadio::ReleaseStatusTimer() {
 }
 
 void PanelScanRadio::SetScanLoopRunning(bool running) {
+    // Not read by the timers' rule: only by what ends the hold.
     panel_.ScanLoopRunning = running;
-    panel_.UpdateTimers();
 }
 
 void PanelScanRadio::ShowStatusReading() {
