@@ -105,17 +105,42 @@ void FrontPanel::AppendToLogLine(int index, const QString& text) {
 void FrontPanel::EnableAllControls() {
     Display().EnableAllControls();
     // With the radio off the panel stays as it is.
-    if (trx_.KeyState != ksOff) statusTimerFromTick();
-    UpdateTimers();
+    if (trx_.KeyState != ksOff)
+        EndScanHold(ScanHoldEnd::OutsideTheLoop);
+    else
+        UpdateTimers();
 }
 void FrontPanel::ShowStatusDisplay(bool on) {
     Display().ShowStatusDisplay(on);
-    statusTimerFromTick();
+    EndScanHold(ScanHoldEnd::OutsideTheLoop);
+}
+
+void FrontPanel::TakeScanHold() {
+    scanHoldsStatus_ = true;
+    scanHoldEndsWithLoop_ = false;
     UpdateTimers();
 }
-void FrontPanel::statusTimerFromTick() {
-    if (!ScanLoopRunning) ScanHoldsStatus = false;
+void FrontPanel::ReleaseScanHold() {
+    scanHoldsStatus_ = false;
+    scanHoldEndsWithLoop_ = false;
+    UpdateTimers();
 }
+void FrontPanel::SetScanLoopRunning(bool running) {
+    scanLoopRunning_ = running;
+    if (!running && scanHoldEndsWithLoop_) {
+        scanHoldsStatus_ = false;
+        scanHoldEndsWithLoop_ = false;
+    }
+    UpdateTimers();
+}
+void FrontPanel::EndScanHold(ScanHoldEnd end) {
+    if (!scanLoopRunning_)
+        scanHoldsStatus_ = false;
+    else if (end == ScanHoldEnd::WithTheLoop && scanHoldsStatus_)
+        scanHoldEndsWithLoop_ = true;
+    UpdateTimers();
+}
+
 void FrontPanel::SetSpkrBlinkEnabled(bool enabled) {
     SpkrBlinkEnabled = enabled;
     Display().SetSpkrBlinkEnabled(enabled);
@@ -123,7 +148,12 @@ void FrontPanel::SetSpkrBlinkEnabled(bool enabled) {
 }
 void FrontPanel::SetActiveButtons() {
     Display().SetActiveButtons();
-    UpdateTimers();
+    // In ksNormal the key rules enable every control, and the status timer with them
+    // (not while "Enable all controls" leaves the keys as they are, or the unit scans).
+    if (trx_.KeyState == ksNormal && !config_.MENALL && !trx_.CurState.Scanning)
+        EndScanHold(ScanHoldEnd::OutsideTheLoop);
+    else
+        UpdateTimers();
 }
 bool FrontPanel::HoldFlash() {
     const bool before = FlashHeld;
@@ -165,7 +195,7 @@ TimerConditions FrontPanel::TimerState() const {
     c.radioOn = power_.RadioUp() && !link.ShutDown() && keyState != ksOff && !power_.Closing();
     c.selfTest = SelfTestRunning || selfTestState(keyState);
     c.statusReading = config_.radio.MStatus;
-    c.scanHoldsStatus = ScanHoldsStatus;
+    c.scanHoldsStatus = scanHoldsStatus_;
     c.statusEventsWaiting = !StatusEvents.isEmpty();
     c.clockShown = !s.TXOn && keyState != ksSetTime && keyState != ksWakeup;
     c.keyFlashes = (s.RXMode != s.TXMode || keyState == ksScanning) && !FlashHeld;
@@ -198,8 +228,7 @@ void FrontPanel::UpdatePanel() {
         return;
     }
     trx_.link().StatusOn = config_.radio.MStatus;
-    statusTimerFromTick();
-    UpdateTimers();
+    EndScanHold(ScanHoldEnd::OutsideTheLoop);
     Display().ShowStateBeforeFilter();
     // The filter of the mode, sent only while the panel is idle (the key actions test
     // KeyState and CmdBusy themselves). They may refresh the panel themselves and

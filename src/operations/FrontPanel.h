@@ -141,15 +141,29 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     // (a running one keeps its phase) or stopped to match. Returns what runs now.
     TimerConditions TimerState() const;
     RunningTimers UpdateTimers();
-    // The band scan holds the status poll's timer at rest (its loop measures with its
-    // own exchanges): set by the scan set-up's take-over; ended by Close window's
-    // give-back, by the radio let go (forgetSession), and outside the loop by the
-    // panel's own enabling of the timer from the tick (the full refresh, EnableAllControls,
-    // ShowStatusDisplay: statusTimerFromTick).
-    bool ScanHoldsStatus = false;
-    // The band scan's loop runs (its scope sets and clears it): meanwhile the panel's
-    // own enabling leaves the hold in place.
-    bool ScanLoopRunning = false;
+    // ---- The band scan's hold on the status poll's timer (its loop measures with its
+    // own exchanges). These are its only writers; each runs the timers' rule.
+    // The hold is taken by the scan set-up's take-over (TakeScanHold). It outlasts the
+    // loop and ends at Close window's give-back and where the radio is let go
+    // (ReleaseScanHold, from forgetSession), and wherever the panel itself enables the
+    // status timer from the tick of "Status reading" (EndScanHold): outside the loop at
+    // the full refresh, EnableAllControls, SetActiveButtons in ksNormal and
+    // ShowStatusDisplay; and at a power-on (the rebuilt link's too) and the tick's own
+    // item in any key state, which inside the loop end it with the loop, so that the
+    // timer starts once the loop is over.
+    bool ScanHoldsStatus() const { return scanHoldsStatus_; }
+    // The band scan's loop runs (set and cleared by the loop's scope): meanwhile the
+    // panel's own enabling leaves the hold in place.
+    bool ScanLoopRunning() const { return scanLoopRunning_; }
+    void TakeScanHold();
+    void ReleaseScanHold();
+    void SetScanLoopRunning(bool running);
+    // Where the hold ends when the panel enables the status timer from the tick.
+    enum class ScanHoldEnd {
+        OutsideTheLoop,  // a refresh, the key rules, a restore: inside the loop nothing
+        WithTheLoop      // a power-on, the tick: inside the loop, once the loop is over
+    };
+    void EndScanHold(ScanHoldEnd end);
     // A state readout holds the flashing key still: set and cleared by the readout's
     // FlashHold, and cleared where the radio is let go (forgetSession: a power-off, a
     // reset's port close, the close-down; not a DLE's power cycle).
@@ -172,9 +186,6 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     // False while a channel is on RX or the radio is off: the refresh then shows only
     // the key rules.
     bool showsState() const;
-    // The panel enables the status timer from the tick of "Status reading", as at any
-    // time: outside the band scan's loop that ends the scan's hold on it.
-    void statusTimerFromTick();
 
     Transceiver& trx_;
     StateFiles& files_;
@@ -193,4 +204,8 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     TransmitterFollow follow_;
     SelfTests selfTests_;
     ServiceItems service_;
+    bool scanHoldsStatus_ = false;
+    bool scanLoopRunning_ = false;
+    // A power-on or the tick inside the loop: the hold ends when the loop does.
+    bool scanHoldEndsWithLoop_ = false;
 };

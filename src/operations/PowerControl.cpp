@@ -108,6 +108,9 @@ void PowerControl::PowerOn() {
     if (takenOver()) return;
 
     trx.KeyState = ksNormal;
+    // The panel polls as status reading stands from here: a band scan's hold ends (a
+    // rebuilt link's power-on inside the scan's loop ends it once the loop is over).
+    panel_.EndScanHold(FrontPanel::ScanHoldEnd::WithTheLoop);
     panel_.EnableAllControls();
     panel_.Files().LoadLastState();
     // The lines of the loading are shown before the radio is talked to.
@@ -215,7 +218,7 @@ void PowerControl::forgetSession() {
     panel_.FlashHeld = false;
     // The band scan's hold on the status timer ends with the radio: the next power-on
     // polls as status reading stands.
-    panel_.ScanHoldsStatus = false;
+    panel_.ReleaseScanHold();
 }
 
 void PowerControl::LineLost() {

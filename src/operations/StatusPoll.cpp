@@ -56,7 +56,9 @@ void StatusPoll::MStatusClick() {
         panel_.AddMessage(qtTrId("skanti.speedtooslow"));
         SetMStatusTicked(false);
     }
-    panel_.UpdateTimers();
+    // The poll follows the tick from here, in any key state: a band scan's hold ends
+    // (inside the scan's loop, once the loop is over).
+    panel_.EndScanHold(FrontPanel::ScanHoldEnd::WithTheLoop);
     panel_.ConfigStore().SaveConfig();
     panel_.UpdatePanel();
 }

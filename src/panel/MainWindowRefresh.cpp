@@ -292,7 +292,7 @@ void TTRP::SetAllLEDsOff() {
 }
 
 void TTRP::MENALLClick() {
-    if (MenuItem(QStringLiteral("MENALL"))->isChecked()) EnableAllControls();
+    if (MenuItem(QStringLiteral("MENALL"))->isChecked()) ops_.EnableAllControls();
     SaveConfig();
     UpdatePanel();
 }

@@ -32,14 +32,15 @@ class FlagScope {
 // The loop runs for the lifetime of this scope: the mark is set when the loop starts
 // and cleared on every way out of it (its end, Stop scan, a tune-up not taken, the
 // radio let go or cycled, the close-down). The hold on the status timer that the
-// set-up took outlasts it: after the loop, the next full refresh or power-on, Close
-// window or the radio let go ends it.
-class ScanPolling {
+// set-up took outlasts it, unless a power-on or the tick of "Status reading" inside
+// the loop ended it with the loop; otherwise the panel's own enabling of the timer
+// after the loop, Close window or the radio let go ends it.
+class ScanLoopScope {
   public:
-    explicit ScanPolling(ScanRadio& radio) : radio_(radio) { radio_.SetScanLoopRunning(true); }
-    ~ScanPolling() { radio_.SetScanLoopRunning(false); }
-    ScanPolling(const ScanPolling&) = delete;
-    ScanPolling& operator=(const ScanPolling&) = delete;
+    explicit ScanLoopScope(ScanRadio& radio) : radio_(radio) { radio_.SetScanLoopRunning(true); }
+    ~ScanLoopScope() { radio_.SetScanLoopRunning(false); }
+    ScanLoopScope(const ScanLoopScope&) = delete;
+    ScanLoopScope& operator=(const ScanLoopScope&) = delete;
 
   private:
     ScanRadio& radio_;
@@ -221,7 +222,7 @@ void BandScan::BSTARTScaNClick() {
         windowClosed_ = false;
         if (SetupChart() && SetupRTX() && !windowClosed_) {
             {
-                const ScanPolling polling(radio_);
+                const ScanLoopScope loop(radio_);
                 runLoop();
             }
             setCaption(startScanCaption());

@@ -39,18 +39,15 @@ void PanelScanRadio::SetStatusReading(bool ticked) {
 }
 
 void PanelScanRadio::HoldStatusTimer() {
-    panel_.ScanHoldsStatus = true;
-    panel_.UpdateTimers();
+    panel_.TakeScanHold();
 }
 
 void PanelScanRadio::ReleaseStatusTimer() {
-    panel_.ScanHoldsStatus = false;
-    panel_.UpdateTimers();
+    panel_.ReleaseScanHold();
 }
 
 void PanelScanRadio::SetScanLoopRunning(bool running) {
-    // Not read by the timers' rule: only by what ends the hold.
-    panel_.ScanLoopRunning = running;
+    panel_.SetScanLoopRunning(running);
 }
 
 void PanelScanRadio::ShowStatusReading() {

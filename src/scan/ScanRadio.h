@@ -42,12 +42,13 @@ class ScanRadio {
     // so that the loop measures with its own exchanges. Taken by the set-up's
     // take-over; it lasts past the loop, until Close window gives the status settings
     // back (ReleaseStatusTimer), until the panel itself enables the timer from the tick
-    // outside the loop (a full refresh, a power-on, a restore), or until the radio is
-    // let go.
+    // outside the loop (a full refresh, the key rules in the normal state, a restore),
+    // until a power-on or the tick of "Status reading", or until the radio is let go.
     virtual void HoldStatusTimer() = 0;
     virtual void ReleaseStatusTimer() = 0;
-    // The loop runs (true) or has ended (false): while it runs, only the radio let go
-    // ends the hold. Only the loop's scope (ScanPolling) sets and clears it.
+    // The loop runs (true) or has ended (false): while it runs the hold stays; a power-on
+    // or the tick of "Status reading" inside it ends the hold when the loop ends. Only
+    // the loop's scope (ScanLoopScope) sets and clears it.
     virtual void SetScanLoopRunning(bool running) = 0;
     // The panel shows status reading as it is now (the meter boxes shown or hidden, and
     // the timers set to match), as after its own menu item. With the radio off only the

@@ -95,7 +95,7 @@ TEST_P(SetupRTXTest, SendsStepModeBandwidthSpeakerAndStartThenTakesStatusOver) {
     // Ticked, so every send leaves StatusOn set; the status timer held at rest from here,
     // so that the loop polls by itself.
     EXPECT_TRUE(ticked());
-    EXPECT_TRUE(ops().ScanHoldsStatus);
+    EXPECT_TRUE(ops().ScanHoldsStatus());
     EXPECT_FALSE(timerOn());
     EXPECT_TRUE(link().StatusOn);
     EXPECT_TRUE(scan->StatusSettingsPending());
@@ -433,8 +433,10 @@ TEST_F(ScanTest, CloseWithTheRadioOffSendsNothingAndLeavesTheTimerOff) {
 // status exchange runs until the panel enables the timer from the tick itself, at a
 // key's full refresh, and then the poll runs as status reading stands (ticked by the
 // scan). Close window gives the user's status reading back, and the poll with it. A
-// radio let go ends the hold: the next power-on polls as the tick stands.
-enum class ScanEnd { EndOfRange, StopScan, TuneUpNotTaken, PowerOff, CloseWindowInLoop, CloseDown };
+// radio let go ends the hold: the next power-on polls as the tick stands. A link
+// rebuilt inside the loop (the unit answers a TUNE up with DLE) powers on again, which
+// ends the hold once the loop is over. The timer never runs while the loop does.
+enum class ScanEnd { EndOfRange, StopScan, TuneUpNotTaken, PowerOff, CloseWindowInLoop, CloseDown, DleInLoop };
 enum class WindowGoes { CloseWindow, WindowManagersClose, LeftOpen };
 
 struct AfterScanCase {
@@ -463,6 +465,10 @@ std::vector<AfterScanCase> afterScanCases() {
         cases.push_back({status + "CloseWindowWhileTheLoopRuns", ScanEnd::CloseWindowInLoop,
                          WindowGoes::CloseWindow, ticked});
         cases.push_back({status + "CloseDownWhileTheLoopRuns", ScanEnd::CloseDown, WindowGoes::LeftOpen, ticked});
+        // A reconnection costs its 3 s pause: the two ways the window goes that differ.
+        for (const WindowGoes window : {WindowGoes::LeftOpen, WindowGoes::CloseWindow})
+            cases.push_back({status + "DleInTheLoop" + (window == WindowGoes::LeftOpen ? "LeftOpen" : "ThenCloseWindow"),
+                             ScanEnd::DleInLoop, window, ticked});
     }
     return cases;
 }
@@ -503,15 +509,18 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
     setRange(14000000, 14010000, 1000);
     bool acted = false;
     bool heldInLoop = true;
+    // In every pass of events while the loop runs (a reconnection's too), the timer rests.
+    display.onRunGUI = [&] { heldInLoop = heldInLoop && !(ops().ScanLoopRunning() && timerOn()); };
     // From the events of the loop once it has taken `points` points.
     const auto during = [&](std::size_t points, std::function<void()> act) {
         display.onRunGUI = [&, points, act] {
+            heldInLoop = heldInLoop && !(ops().ScanLoopRunning() && timerOn());
             if (acted || scan->Points().size() != points) return;
             acted = true;
-            heldInLoop = ops().ScanHoldsStatus && !timerOn() && ops().ScanLoopRunning;
+            heldInLoop = ops().ScanHoldsStatus() && !timerOn() && ops().ScanLoopRunning();
             // A key's refresh inside the loop leaves the hold in place.
             ops().UpdatePanel();
-            heldInLoop = heldInLoop && ops().ScanHoldsStatus && !timerOn();
+            heldInLoop = heldInLoop && ops().ScanHoldsStatus() && !timerOn();
             act();
         };
     };
@@ -542,16 +551,21 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
             during(2, [&] { ops().Power().CloseProgram(); });
             points = 2;
             break;
+        case ScanEnd::DleInLoop:
+            // The set-up's 14 characters, then the first point's TUNE up.
+            sim.scriptAnswer(15, Answer::Dle());
+            points = 1;
+            break;
     }
     scan->BSTARTScaNClick();
     display.onRunGUI = nullptr;
     ASSERT_EQ(scan->Points().size(), points) << received();
     EXPECT_TRUE(heldInLoop) << "held while the loop runs, a refresh there too";
-    EXPECT_FALSE(ops().ScanLoopRunning) << "the loop has ended";
+    EXPECT_FALSE(ops().ScanLoopRunning()) << "the loop has ended";
 
     if (c.end == ScanEnd::CloseDown) {
         EXPECT_EQ(display.ends, 1);
-        EXPECT_FALSE(ops().ScanHoldsStatus) << "ended with the radio";
+        EXPECT_FALSE(ops().ScanHoldsStatus()) << "ended with the radio";
         EXPECT_FALSE(timerOn());
         EXPECT_FALSE(ruled());
         expectNoExchange("after the close-down");
@@ -559,7 +573,7 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
     }
     if (c.end == ScanEnd::CloseWindowInLoop) {
         // The close waited for the loop's end, then restored and gave back.
-        EXPECT_FALSE(ops().ScanHoldsStatus);
+        EXPECT_FALSE(ops().ScanHoldsStatus());
         EXPECT_EQ(ticked(), c.tickedBefore) << "status reading given back";
         EXPECT_FALSE(scan->StatusSettingsPending());
         expectPollAsTicked("after Close window from the loop");
@@ -567,10 +581,17 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
     }
     if (c.end == ScanEnd::PowerOff) {
         ASSERT_FALSE(link().PortOpen());
-        EXPECT_FALSE(ops().ScanHoldsStatus) << "ended with the radio";
+        EXPECT_FALSE(ops().ScanHoldsStatus()) << "ended with the radio";
+    } else if (c.end == ScanEnd::DleInLoop) {
+        // The rebuilt link's power-on restored the state and ended the hold with the loop.
+        ASSERT_TRUE(link().PortOpen());
+        EXPECT_TRUE(display.log.contains(QStringLiteral("Restoring state."))) << display.log.join('\n').toStdString();
+        EXPECT_FALSE(ops().ScanHoldsStatus());
+        EXPECT_TRUE(ticked()) << "still the scan's tick";
+        expectPollAsTicked("after the loop, the window still open");
     } else {
         // The loop is over; the hold is not.
-        EXPECT_TRUE(ops().ScanHoldsStatus);
+        EXPECT_TRUE(ops().ScanHoldsStatus());
         EXPECT_TRUE(ticked()) << "shown ticked by the scan";
         EXPECT_FALSE(timerOn());
         EXPECT_EQ(timerOn(), ruled());
@@ -580,7 +601,7 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
     switch (c.window) {
         case WindowGoes::CloseWindow:
             scan->BCLOSEWClick();
-            EXPECT_FALSE(ops().ScanHoldsStatus);
+            EXPECT_FALSE(ops().ScanHoldsStatus());
             EXPECT_EQ(ticked(), c.tickedBefore) << "status reading given back";
             EXPECT_FALSE(scan->StatusSettingsPending());
             break;
@@ -596,17 +617,21 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
         EXPECT_FALSE(timerOn());
         EXPECT_FALSE(ruled());
         ASSERT_NO_FATAL_FAILURE(powerOn());
-        EXPECT_FALSE(ops().ScanHoldsStatus);
+        EXPECT_FALSE(ops().ScanHoldsStatus());
         EXPECT_EQ(ticked(), c.window == WindowGoes::CloseWindow ? c.tickedBefore : true);
         expectPollAsTicked("after the power-on");
         return;
     }
-    if (c.window != WindowGoes::CloseWindow) {
+    if (c.end == ScanEnd::DleInLoop && c.window != WindowGoes::CloseWindow) {
+        // Nothing held it again: a key's refresh polls on as the scan's tick stands.
+        ops().Keys().Click(PanelKey::BINTER);
+        EXPECT_TRUE(ticked());
+    } else if (c.window != WindowGoes::CloseWindow) {
         // Still held: nothing until a key's full refresh enables the timer from the tick.
-        EXPECT_TRUE(ops().ScanHoldsStatus);
+        EXPECT_TRUE(ops().ScanHoldsStatus());
         expectNoExchange("the window gone without a give-back");
         ops().Keys().Click(PanelKey::BINTER);
-        EXPECT_FALSE(ops().ScanHoldsStatus) << "ended by the refresh";
+        EXPECT_FALSE(ops().ScanHoldsStatus()) << "ended by the refresh";
         EXPECT_TRUE(ticked()) << "still the scan's tick";
     } else if (c.end == ScanEnd::TuneUpNotTaken && c.tickedBefore) {
         // Close window's restore sent commands the unit took: StatusOn is set again.
@@ -617,5 +642,46 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
 
 INSTANTIATE_TEST_SUITE_P(Ends, AfterScanTest, ::testing::ValuesIn(afterScanCases()),
                          [](const auto& info) { return info.param.name; });
+
+// After a scan with the window left open, the panel's own enabling of the status timer
+// from the tick ends the hold where the key state has it: the key rules in the normal
+// state, and the tick of "Status reading" in any state (the channel mode's refresh
+// shows only the key rules).
+TEST_F(AfterScanTest, TheKeyRulesInTheNormalStateAndTheTickInTheChannelModeEndTheHold) {
+    for (const bool channelMode : {false, true}) {
+        SCOPED_TRACE(channelMode ? "the tick in the channel mode" : "the key rules in the normal state");
+        ops().Status().SetMStatusTicked(false);
+        setRange(14000000, 14003000, 1000);
+        scan->BSTARTScaNClick();
+        ASSERT_EQ(scan->Points().size(), 4u) << received();
+        ASSERT_TRUE(ops().ScanHoldsStatus());
+        expectNoExchange("after the loop");
+        if (!channelMode) {
+            ops().SetActiveButtons();
+        } else {
+            for (const PanelKey key : {PanelKey::BRCL, PanelKey::B5, PanelKey::BENTER}) ops().Keys().Click(key);
+            ASSERT_EQ(trx().KeyState, ksChanMode) << received();
+            EXPECT_TRUE(ops().ScanHoldsStatus()) << "the channel mode's key rules leave it";
+            expectNoExchange("in the channel mode");
+            // The item's click, as the menu makes it: the check toggled, then its handler.
+            // Shown ticked by the scan, so the first click unticks and the second ticks.
+            for (int click = 0; click < 2; ++click) {
+                ops().Status().SetMStatusTicked(!ticked());
+                ops().Status().MStatusClick();
+                EXPECT_FALSE(ops().ScanHoldsStatus());
+            }
+        }
+        EXPECT_FALSE(ops().ScanHoldsStatus());
+        EXPECT_TRUE(ticked());
+        expectPollAsTicked("afterwards");
+        // Close window gives back the tick from before the scan (off); the next round
+        // starts from there.
+        scan->BCLOSEWClick();
+        ASSERT_FALSE(ticked());
+        if (trx().KeyState != ksNormal) ops().Entry().MEXITCHANClick();
+        ASSERT_EQ(trx().KeyState, ksNormal);
+        scan->BCLEARSCANClick();
+    }
+}
 
 }  // namespace
