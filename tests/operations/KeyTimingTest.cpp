@@ -852,4 +852,50 @@ TEST_F(KeysTest, ARestoreWhoseFirstEventsSwitchTheRadioOffStopsThere) {
     EXPECT_EQ(received(), printable("\x10"));
 }
 
+// The dormant state's command answered with a stray byte at its first try: SUPPLY
+// ON/OFF taken in the events of that try's log line lets the radio go (the power-off's
+// DLE is refused while the try is on the wire). The dormant state stops there: no failure
+// logged, no "Dormant state started." and no wait, nothing more sent, the panel off.
+TEST_F(KeysTest, ADormantStateWhoseSendSwitchesTheRadioOffStopsThere) {
+    powerOn();
+    sim.scriptAnswer(1, Answer::Byte('?'));
+    bool pressed = false;
+    display.onRunGUI = [&] {
+        if (pressed || !onTheWire()) return;
+        pressed = true;
+        click(PanelKey::BONOFF);
+    };
+    ops().Power().MSTDORMSTClick();
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(link().PortOpen());
+    EXPECT_EQ(trx().KeyState, ksOff);
+    EXPECT_FALSE(link().CmdBusy);
+    EXPECT_EQ(display.log, QStringList()) << "the key cleared the log, nothing came after it";
+    EXPECT_EQ(received(), printable("f")) << "the first try of the command, nothing after it";
+}
+
+// File > Load state with SUPPLY ON/OFF pressed while its file dialog is open, a state
+// file then chosen: the radio let go gets nothing loaded, restored or sent, and the
+// panel stays off with the state the power-off saved.
+TEST_F(KeysTest, AStateFileChosenOnceTheRadioWasSwitchedOffInItsDialogIsNotLoaded) {
+    powerOn();
+    const TRadioState kept = trx().CurState;
+    TRadioState other = kept;
+    other.RXFreq = other.TXFreq = 7050000;
+    const QString path = folders.StatesDir + QStringLiteral("Other.dat");
+    writeState(path, other);
+    dialogs.openFile = path;
+    dialogs.onOpenFile = [this] { click(PanelKey::BONOFF); };
+    ops().Files().MLSTATEClick();
+    dialogs.onOpenFile = nullptr;
+    EXPECT_FALSE(link().PortOpen());
+    EXPECT_EQ(trx().KeyState, ksOff);
+    EXPECT_EQ(trx().CurState, kept);
+    EXPECT_EQ(readState(program->files.LastStatePath()), kept);
+    EXPECT_FALSE(display.calls.contains(QStringLiteral("EnableAllControls")));
+    EXPECT_EQ(display.log, QStringList()) << "the key cleared the log, nothing came after it";
+    EXPECT_EQ(received(), printable("\x10")) << "the power-off's own DLE, nothing restored";
+}
+
 }  // namespace

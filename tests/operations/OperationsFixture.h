@@ -145,12 +145,16 @@ struct ScriptedDialogs : UserDialogs {
     QStringList questions;
     Answer answer = Answer::No;
     QString openFile;
+    std::function<void()> onOpenFile;  // runs while an open dialog is shown
     void ShowMessage(const QString&, const QString& text, Icon) override { messages << text; }
     Answer AskYesNo(const QString&, const QString& text, Icon) override {
         questions << text;
         return answer;
     }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return openFile; }
+    QString OpenFileName(const QString&, const QString&, const QString&) override {
+        if (onOpenFile) onOpenFile();
+        return openFile;
+    }
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }

@@ -332,6 +332,26 @@ TEST_F(Power, YesToTheRetryQuestionPowersOnWhenTheUnitAnswers) {
     EXPECT_TRUE(exits.empty());
 }
 
+// The unit refuses the link opening; while the retry question is open the unit answers
+// again and SUPPLY ON/OFF powers the radio on. Yes then finds the radio up: the power-on
+// that asked stops, and does not open and restore a second time over the first.
+TEST_F(Power, YesAfterAPowerOnInsideTheRetryQuestionLeavesTheRadioToIt) {
+    sim.scriptAnswer(1, Answer::Nak(), 5);
+    dialogs.onAsk = [&] { w->BONOFF->Click(); };
+    dialogs.answer = UserDialogs::Answer::Yes;
+    w->BONOFF->Click();
+
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(received(), printable(std::string(5, '\x01') + Opening + DefaultRestore + "C"));
+    EXPECT_EQ(sim.linkOpenings(), 1);
+    EXPECT_EQ(w->LogLines().count(Init), 2) << "the first try and the power-on inside the question";
+    EXPECT_EQ(w->LogLines().count(Ready), 1);
+    EXPECT_EQ(w->LogLines().last(), Ready);
+    EXPECT_TRUE(w->trx().link().PortOpen());
+    EXPECT_EQ(w->trx().KeyState, ksNormal);
+    EXPECT_TRUE(exits.empty());
+}
+
 // About 3 s: the reconnection's pause.
 TEST_F(Power, DleDuringThePowerOnRestoreReconnectsAndRestoresInFull) {
     sim.scriptAnswer(static_cast<int>(Opening.size() + VolumeAt + 1), Answer::Dle());
