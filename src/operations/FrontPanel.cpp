@@ -165,8 +165,8 @@ void FrontPanel::ReleaseFlash() {
     FlashHeld = false;
     UpdateTimers();
 }
-void FrontPanel::TXOnWritten() {
-    keys_.TXOnWritten();
+void FrontPanel::WriteTXOn(bool on) {
+    keys_.WriteTXOn(on);
 }
 
 namespace {

@@ -102,8 +102,9 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     // A state readout holds the flashing key still while it reads (FlashHeld).
     bool HoldFlash() override;
     void ReleaseFlash() override;
-    // The transmitter's state was written: KeyOperations::TXOnWritten.
-    void TXOnWritten() override;
+    // The transmitter switched, and the transmission settled with it:
+    // KeyOperations::WriteTXOn.
+    void WriteTXOn(bool on) override;
 
     // The meter tick's part in the status poll: each event character collected in
     // StatusEvents since the last tick is reported in the log (and SWR and power set

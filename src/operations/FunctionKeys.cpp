@@ -367,17 +367,17 @@ void KeyOperations::BTXONOFFClick() {
     if (trx.KeyState != ksNormal && trx.KeyState != ksAntOff) return;
     const CmdBusyScope busy(link);
     unsigned generation = link.PowerGeneration();
-    s.TXOn = !s.TXOn;
-    const Outcome outcome = send(s.TXOn ? cu::cmdTXOn : cu::cmdTXOff);
+    // Switched before the send: the unit's transmitter is as TXOn says once it takes it
+    // (a rebuilt link's own restore settles it).
+    const bool on = !s.TXOn;
+    WriteTXOn(on);
+    const Outcome outcome = send(on ? cu::cmdTXOn : cu::cmdTXOff);
     if (outcome == Outcome::PoweredOff) return;
     if (outcome == Outcome::Failed || outcome == Outcome::Refused) {
         // The unit kept its transmitter as it was (and its antenna off, in ksAntOff).
-        s.TXOn = !s.TXOn;
+        WriteTXOn(!on);
         if (outcome == Outcome::Refused) return;
     }
-    // Taken: the unit's transmitter is as TXOn says (a rebuilt link's own restore has
-    // settled it; a failed send says nothing of it).
-    if (outcome == Outcome::Taken) TXOnWritten();
     if (outcome != Outcome::Failed && s.TXOn) {
         // The setter clears CmdBusy on its way out, so the refresh below runs with the
         // panel idle and sends the filter of the mode.
@@ -412,13 +412,12 @@ void KeyOperations::BTRANSClick() {
         // user: a press that meets a busy link does nothing.
         if (link.ExchangeInFlight() || link.Reconnecting()) return;
         // An off still owed gives way to the on, and is owed again if the on fails.
-        const bool owedBefore = transmitOffPending_;
+        const Transmission before = TransmissionNow();
         WriteTransmission({.transmitting = true, .keyed = true});
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
         // Not known to transmit: nothing repeats the on.
-        if (outcome == Outcome::Failed || outcome == Outcome::Refused)
-            WriteTransmission({.offOwed = owedBefore});
+        if (outcome == Outcome::Failed || outcome == Outcome::Refused) WriteTransmission(before.OwedOffOnly());
     } else {
         // The panel shows receiving at once, and the repeat's next tick finds nothing
         // to repeat. With another exchange on the wire the off goes out as soon as the
@@ -431,18 +430,26 @@ void KeyOperations::BTRANSClick() {
 }
 
 bool KeyOperations::sendTransmitOff() {
+    // An off owed because the unit did not take it was reported then: its retries
+    // report nothing.
+    const Transmission before = TransmissionNow();
     // Going out now: no longer owed (an outcome below may owe it again).
     setOffOwed(false);
-    switch (send(cu::cmdTransmitOff)) {
+    switch (send(cu::cmdTransmitOff, {}, !before.offNotTaken)) {
         case Outcome::Taken:
         case Outcome::Excused:
             return true;
         case Outcome::Failed:
             TransmitOffNotTaken();
             return true;
-        case Outcome::Refused:
-            setOffOwed(true);
+        case Outcome::Refused: {
+            // Nothing went out: owed as it was.
+            Transmission t = TransmissionNow();
+            t.offOwed = true;
+            t.offNotTaken = before.offNotTaken;
+            WriteTransmission(t);
             return true;
+        }
         case Outcome::PoweredOff:
             break;
     }
@@ -450,7 +457,7 @@ bool KeyOperations::sendTransmitOff() {
 }
 
 void KeyOperations::retryTransmitOff() {
-    if (!transmitOffPending_) return;
+    if (!offOwed_) return;
     CuLink& link = panel_.trx().link();
     if (link.ExchangeInFlight() || link.Reconnecting()) {
         transmitOffRetry_.start(BusyRetryInterval);
@@ -461,27 +468,38 @@ void KeyOperations::retryTransmitOff() {
         setOffOwed(false);
         return;
     }
-    if (sendTransmitOff()) panel_.UpdatePanel();
+    // The off alone goes out: the panel shows the outcome with nothing more sent (its
+    // refresh would send the mode's filter after every try).
+    if (sendTransmitOff()) panel_.ShowPanelState();
 }
 
 Transmission KeyOperations::TransmissionNow() const {
-    return {panel_.trx().CurState.Transmitting, transmitKeyed_, transmitOffPending_};
+    return {panel_.trx().CurState.Transmitting, transmitKeyed_, offOwed_, offNotTaken_};
 }
 
-void KeyOperations::WriteTransmission(Transmission t, std::chrono::milliseconds offRetry) {
-    TRadioState& s = panel_.trx().CurState;
-    // Never transmitting with the transmitter off, and nothing repeats an on while
-    // receiving: the invariant holds here, where the belief is written.
-    if (!s.TXOn) t.transmitting = false;
-    if (!t.transmitting) t.keyed = false;
-    s.Transmitting = t.transmitting;
+void KeyOperations::WriteTransmission(Transmission t) {
+    // The rule holds here, where the belief is written (Transmission::Written).
+    holdTransmission(TransmissionNow().Written(t, panel_.trx().CurState.TXOn));
+}
+
+void KeyOperations::PutBackTransmission(const Transmission& before) {
+    // Read from this writer, so it held the rule when it was read.
+    holdTransmission(before);
+}
+
+void KeyOperations::holdTransmission(const Transmission& t) {
+    panel_.trx().CurState.Transmitting = t.transmitting;
     transmitKeyed_ = t.keyed;
+    const bool retryChanged = t.offNotTaken != offNotTaken_;
+    offNotTaken_ = t.offNotTaken;
     if (!t.offOwed) {
-        transmitOffPending_ = false;
+        offOwed_ = false;
         transmitOffRetry_.stop();
-    } else if (!transmitOffPending_ || !transmitOffRetry_.isActive()) {
-        transmitOffPending_ = true;
-        transmitOffRetry_.start(offRetry);
+    } else if (!offOwed_ || retryChanged || !transmitOffRetry_.isActive()) {
+        // Newly owed, or owed now for another reason: its retry as the reason says. An
+        // off owed already for the same reason keeps its retry's phase.
+        offOwed_ = true;
+        transmitOffRetry_.start(t.offNotTaken ? TransmitRepeatInterval : BusyRetryInterval);
     }
     panel_.UpdateTimers();
 }
@@ -493,19 +511,17 @@ void KeyOperations::setOffOwed(bool owed) {
 }
 
 void KeyOperations::TransmitOffNotTaken() {
-    if (panel_.trx().CurState.TXOn)
-        WriteTransmission({.transmitting = true});
-    else
-        WriteTransmission({.offOwed = true}, TransmitRepeatInterval);
+    WriteTransmission(Transmission::OffNotTaken(panel_.trx().CurState.TXOn));
 }
 
-void KeyOperations::TXOnWritten() {
-    WriteTransmission(TransmissionNow());
+void KeyOperations::WriteTXOn(bool on) {
+    panel_.trx().CurState.TXOn = on;
+    WriteTransmission(TransmissionNow().Settled(on));
 }
 
 bool KeyOperations::ForgetTransmission(bool keepOwedOff) {
     const Transmission before = TransmissionNow();
-    WriteTransmission({.offOwed = keepOwedOff && before.offOwed});
+    WriteTransmission(keepOwedOff ? before.OwedOffOnly() : Transmission{});
     return before.transmitting || before.offOwed;
 }
 

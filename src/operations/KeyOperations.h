@@ -135,8 +135,6 @@ class KeyOperations {
     // failed." and shows transmitting again. Refreshed (it shows RECEIVE while
     // transmitting).
     void BTRANSClick();
-    // True while a TRANSMIT off waits for the link.
-    bool TransmitOffPending() const { return transmitOffPending_; }
 
     // TX=RX (refuses): with RXFreq in the TX range, TXFreq := RXFreq rounded to 100 Hz
     // and sent (not tested), TX shown; otherwise "TX can't tune to that frequency.".
@@ -159,12 +157,20 @@ class KeyOperations {
     // ---- The transmission (Transmission.h)
     // What the program believes now: Transmitting, TransmitKeyed, an off owed.
     Transmission TransmissionNow() const;
-    // The one writer of the transmission. Transmitting and TransmitKeyed are refused
-    // while the transmitter is off (TXOn false: both are written false), and keyed goes
-    // only with transmitting. An owed off arms its retry (after offRetry, or as it was
-    // when it was owed already); an off no longer owed stops it. The timers follow;
-    // nothing is sent.
-    void WriteTransmission(Transmission t, std::chrono::milliseconds offRetry = BusyRetryInterval);
+    // The one writer of the transmission, under Transmission::Written: nothing begins
+    // transmitting (or keyed) while the transmitter is off (TXOn false), a belief held
+    // already lasts until the transmitter is settled (WriteTXOn), and keyed goes only
+    // with transmitting. An owed off arms its retry: once the link is free (every
+    // BusyRetryInterval; its try reports a failure like any send), or, owed because
+    // the unit did not take it (offNotTaken), every TransmitRepeatInterval, so that the
+    // link stays usable between tries, reporting nothing (that failure was reported).
+    // An off owed already for the same reason keeps its retry's phase; an off no longer
+    // owed stops it. The timers follow; nothing is sent.
+    void WriteTransmission(Transmission t);
+    // A command that sent nothing changes nothing: the transmission exactly as before
+    // it (as TransmissionNow read it then), also a belief the rule would not let begin
+    // now (the remote PTT's write-back when its send was refused).
+    void PutBackTransmission(const Transmission& before);
     // The last TRANSMIT (the key or a remote PTT) asked for transmitting and the unit
     // took it: set by an on, cleared by an on that was not taken, by an off whatever its
     // outcome (an off the unit refused shows transmitting, but nothing repeats the on)
@@ -183,16 +189,17 @@ class KeyOperations {
     // off waiting for the link dropped (a link being rebuilt keeps it: it goes out on
     // the new link). True when there was one (transmitting, or an off owed to the unit).
     bool ForgetTransmission(bool keepOwedOff = false);
-    // The one rule that keeps the program from believing it transmits while the
-    // transmitter is off, passed wherever the unit's transmitter is known to be as TXOn
-    // says (TX ON/OFF, a state restore once its TX command was taken, the readout from
-    // the unit, the antenna-off item): the transmission written again as it is, so that
-    // with TXOn false it ends (an owed off stays owed: a "#" to a unit that no longer
-    // transmits does no harm) and with TXOn true it stays. Either way the timers
-    // follow; nothing is sent. A restore whose TX off was not taken, or that sent none
-    // (a channel state, a restore cut short), leaves a transmission and the transmitter
-    // on.
-    void TXOnWritten();
+    // Every write of TXOn but a whole record's (a state or channel file loaded,
+    // BringBackState, the defaults): the transmitter switched as on says, and the
+    // transmission settled with it (Transmission::Settled): switched off it ends (an
+    // owed off stays owed: a "#" to a unit that no longer transmits does no harm),
+    // switched on it stays. The writers: TX ON/OFF (its switch before the send and
+    // back after a "u" or "v" not taken), a state restore once its TX command was
+    // taken or the unit is known to transmit, the readout from the unit, the
+    // antenna-off item, the 2182 key. The timers follow; nothing is sent. A restore
+    // whose TX off was not taken, or that sent none (a channel state, a restore cut
+    // short), leaves a transmission believed and the transmitter on.
+    void WriteTXOn(bool on);
 
     // The command repeat: every 3 s while running, CmdBusy set (and left set, so the keys
     // that refuse stay still) and RepeatCmd sent (failure rule), CmdRptBusy keeping the
@@ -338,11 +345,14 @@ class KeyOperations {
     void dimmerKey(bool up);
     void retryDimmerUp();
     // TRANSMIT off, now that the link is free (put off again when the link refused
-    // it); false when the radio was powered off in its events. And its retry.
+    // it); false when the radio was powered off in its events. And its retry, which
+    // sends the off alone.
     bool sendTransmitOff();
     void retryTransmitOff();
     // The transmission as it is, with the off owed or not.
     void setOffOwed(bool owed);
+    // Holds t as the transmission (the fields, the owed off's retry, the timers).
+    void holdTransmission(const Transmission& t);
 
     // The mode keys.
     struct ModeKey;
@@ -355,7 +365,8 @@ class KeyOperations {
     int dimmerUpWaiting_ = 0;
     unsigned dimmerGeneration_ = 0;
     QTimer dimmerRetry_;
-    bool transmitOffPending_ = false;
+    bool offOwed_ = false;
+    bool offNotTaken_ = false;
     bool transmitKeyed_ = false;
     std::function<bool()> repeatGoesOn_;
     QTimer transmitOffRetry_;

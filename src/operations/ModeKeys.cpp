@@ -83,7 +83,7 @@ void KeyOperations::modeKey(const ModeKey& key) {
                     break;
                 case mode2182:
                     s.RXFreq = s.TXFreq = Freq2182;
-                    s.TXOn = true;
+                    WriteTXOn(true);
                     s.Speaker = true;
                     s.RFAmp = s.AntAtt = s.Squelch = false;
                     s.PowerLevel = powerFull;

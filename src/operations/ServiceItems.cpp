@@ -174,8 +174,7 @@ void ServiceItems::MSWANTOFFClick() {
     if (sent != Sent::Taken && sent != Sent::Excused) return;
     // The unit has switched its transmitter off, and with it any transmission: the
     // program's state says so too (TX ON/OFF acts again, the transmit repeat rests).
-    trx.CurState.TXOn = false;
-    panel_.Keys().TXOnWritten();
+    panel_.Keys().WriteTXOn(false);
     trx.KeyState = ksAntOff;
     panel_.SetActiveButtons();
     //% "Antenna & TX OFF, press TX ON/OFF to resume."

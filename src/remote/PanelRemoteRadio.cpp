@@ -91,6 +91,9 @@ Transmission PanelRemoteRadio::TransmissionNow() const {
 void PanelRemoteRadio::WriteTransmission(const Transmission& t) {
     panel_.Keys().WriteTransmission(t);
 }
+void PanelRemoteRadio::PutBackTransmission(const Transmission& before) {
+    panel_.Keys().PutBackTransmission(before);
+}
 void PanelRemoteRadio::TransmitOffNotTaken() {
     panel_.Keys().TransmitOffNotTaken();
 }

@@ -78,9 +78,13 @@ class RemoteRadio {
     // What the program believes now: transmitting, keyed (the 2 s transmit repeat
     // re-sends the on), an off owed to the unit.
     virtual Transmission TransmissionNow() const = 0;
-    // Written by the panel's one writer: never transmitting (nor keyed) while the
-    // transmitter is off; the timers follow. Sends nothing.
+    // Written by the panel's one writer under Transmission::Written: nothing begins
+    // transmitting (nor keyed) while the transmitter is off; the timers follow. Sends
+    // nothing.
     virtual void WriteTransmission(const Transmission& t) = 0;
+    // A command that sent nothing: the transmission put back exactly as TransmissionNow
+    // read it before the command. Sends nothing.
+    virtual void PutBackTransmission(const Transmission& before) = 0;
     // A receive command the unit did not take while the program believed the unit
     // keyed: shown transmitting while the transmitter is on, an off owed otherwise.
     virtual void TransmitOffNotTaken() = 0;

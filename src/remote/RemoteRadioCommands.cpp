@@ -286,8 +286,9 @@ void RemoteInterpreter::SetPtt(Call& call) {
         return;
     }
     if (sent == Sent::Refused) {
-        // Nothing went out: everything stays as it was.
-        radio_.WriteTransmission(before);
+        // Nothing went out: everything stays as it was, also a transmission believed
+        // while a restore has not settled the transmitter yet.
+        radio_.PutBackTransmission(before);
         call.ReplyCode = Busy;
         return;
     }
@@ -297,7 +298,7 @@ void RemoteInterpreter::SetPtt(Call& call) {
     if (on) {
         // Not known to transmit: never keep keying it through the repeat timer; an off
         // that was owed before stays owed.
-        if (goesOn) radio_.WriteTransmission({.offOwed = before.offOwed});
+        if (goesOn) radio_.WriteTransmission(before.OwedOffOnly());
         call.ReplyCode = Busy;
     } else {
         // The transmission as it was before the command (a client sends receive whether
@@ -308,7 +309,7 @@ void RemoteInterpreter::SetPtt(Call& call) {
             if (before.transmitting)
                 radio_.TransmitOffNotTaken();
             else
-                radio_.WriteTransmission({.offOwed = before.offOwed});
+                radio_.WriteTransmission(before.OwedOffOnly());
         }
         call.ReplyCode = UnitRefused;
     }

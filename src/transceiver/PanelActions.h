@@ -27,11 +27,12 @@ class PanelActions {
     virtual bool HoldFlash() = 0;
     virtual void ReleaseFlash() = 0;
 
-    // The unit's transmitter is as CurState.TXOn says (a state restore's TX command was
-    // taken, the readout from the unit read it): with the transmitter off the program
-    // stops believing it transmits (Transmitting clear, the transmit repeat at rest);
-    // nothing is sent.
-    virtual void TXOnWritten() = 0;
+    // The unit's transmitter is as on says (a state restore's TX command was taken, or
+    // the unit is known to transmit; the readout from the unit read it): CurState.TXOn
+    // written, and with the transmitter off the program stops believing it transmits
+    // (Transmitting clear, the transmit repeat at rest; an off owed stays owed). Every
+    // write of TXOn but a whole record's goes through here. Nothing is sent.
+    virtual void WriteTXOn(bool on) = 0;
 };
 
 // The readout's hold on the flashing key for the lifetime of a scope: held at its

@@ -190,10 +190,9 @@ void Transceiver::LoadStateFromCU() {
         }
 
         const char flags = reply[offTXFlags];
-        s.TXOn = bit(flags, 0);
         s.AntTXOff = bit(flags, 1);
         // A transmitter the unit reports off carries no transmission.
-        actions_.TXOnWritten();
+        actions_.WriteTXOn(bit(flags, 0));
         if (!goesOn()) return;
         if (s.AntTXOff) {
             KeyState = ksAntOff;

@@ -284,9 +284,10 @@ void Transceiver::TransmitterRestored(bool taken) {
     // an off owed to the unit stays owed.
     if (!CurState.TXOn && !taken) {
         if (!CurState.Transmitting) return;
-        CurState.TXOn = true;
+        actions_.WriteTXOn(true);
+        return;
     }
-    actions_.TXOnWritten();
+    actions_.WriteTXOn(CurState.TXOn);
 }
 
 void Transceiver::RestoreFilterAndAGC() {

@@ -116,7 +116,7 @@ class Transceiver {
     void DeferRestore(unsigned generation);
     // The restore's transmitter command (TXOn) was taken or not (or not sent: a
     // channel state, a sequence ended before it). Off and taken: the transmission ends
-    // in the program's state too (PanelActions::TXOnWritten). Off and not taken while
+    // in the program's state too (PanelActions::WriteTXOn). Off and not taken while
     // the program believes it transmits: the unit's transmitter is still on, and TXOn
     // says so. Run by the restore's sequence on every way out of it.
     void TransmitterRestored(bool taken);

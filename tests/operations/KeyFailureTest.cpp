@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyFailure, ::testing::ValuesIn(Cases),
                          });
 
 // The setting the unit refused never reaches the last state file.
-TEST_F(KeysTest, ARefusedSwitchIsNotSavedAtPowerOff) {
+TEST_F(KeysTest, ASwitchTheUnitDidNotTakeIsNotSavedAtPowerOff) {
     powerOnAndKeep();
     startFrom({});
     sim.scriptAnswer(1, Answer::Nak(), 5);

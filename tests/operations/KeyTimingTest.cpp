@@ -99,15 +99,17 @@ TEST_F(KeysTest, TransmitOffDuringAnotherExchangeIsSentOnceTheLinkIsFree) {
         PanelKey::BSPKR, [this] { return onTheWire(); },
         [&] {
             click(PanelKey::BTRANS);  // off
-            pendingInside = ops().Keys().TransmitOffPending();
+            pendingInside = ops().Keys().TransmissionNow().offOwed;
             ops().Keys().TXTimer();  // a repeat tick inside the exchange
         }));
     EXPECT_TRUE(pendingInside) << "put off while the speaker command was on the wire";
     EXPECT_FALSE(trx().CurState.Transmitting) << "the panel shows receiving at once";
     EXPECT_FALSE(ops().Keys().TX.isActive());
-    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmitOffPending(); }, 1s));
-    // "l" answered with garbage, "l" again, then the off and its refresh.
-    EXPECT_EQ(received(4), printable("ll#C"));
+    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmissionNow().offOwed; }, 1s));
+    // "l" answered with garbage, "l" again, then the off alone: the press refreshed the
+    // panel already, and the retry shows the outcome without the mode's filter.
+    spin(200ms);
+    EXPECT_EQ(received(), printable("ll#"));
     EXPECT_EQ(display.log, QStringList{QStringLiteral("SendCommand received ?.")});
 
     // A TRANSMIT on inside another exchange does not key the transmitter later.
@@ -127,7 +129,7 @@ TEST_F(KeysTest, TransmitOffDuringAReconnectionIsSentOnTheNewLink) {
     sim.scriptAnswer(1, Answer::Dle());
     ASSERT_TRUE(clickRunningInside(
         PanelKey::BSQL, [this] { return link().Reconnecting(); }, [this] { click(PanelKey::BTRANS); }));
-    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmitOffPending(); }, 1s));
+    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmissionNow().offOwed; }, 1s));
     const std::string got = received();
     EXPECT_EQ(count(sim.received(), '#'), 1) << got;
     EXPECT_GT(sim.received().rfind('#'), sim.received().rfind('\x02'))
@@ -358,7 +360,7 @@ TEST_F(TransmitterWrites, OffWhileTransmittingEndsTheTransmission) {
         EXPECT_FALSE(sim.model().transmitting);
         EXPECT_FALSE(trx().CurState.Transmitting);
         EXPECT_FALSE(ops().Keys().TransmitKeyed());
-        EXPECT_FALSE(ops().Keys().TransmitOffPending());
+        EXPECT_FALSE(ops().Keys().TransmissionNow().offOwed);
         EXPECT_FALSE(ops().Keys().TX.isActive());
         EXPECT_FALSE(link().CmdBusy);
 
@@ -520,7 +522,7 @@ TEST_F(KeysTest, AFailedTXOnOffKeepsAnOwedTransmitOff) {
     sim.scriptAnswer(1, Answer::Nak(), 5);
     click(PanelKey::BTXONOFF);
     EXPECT_FALSE(trx().CurState.TXOn);
-    EXPECT_TRUE(waitUntil([this] { return !ops().Keys().TransmitOffPending(); }, 2s));
+    EXPECT_TRUE(waitUntil([this] { return !ops().Keys().TransmissionNow().offOwed; }, 2s));
     const std::string wire = received();
     EXPECT_EQ(wire.substr(0, 6), printable("uuuuu#")) << wire;
     EXPECT_FALSE(sim.model().transmitting);
@@ -580,12 +582,12 @@ const LinkChangeCase linkChangeCases[] = {
              PanelKey::BSPKR, [&t] { return t.onTheWire(); },
              [&] {
                  t.click(PanelKey::BTRANS);
-                 owed = t.ops().Keys().TransmitOffPending();
+                 owed = t.ops().Keys().TransmissionNow().offOwed;
              }));
          EXPECT_TRUE(owed);
          EXPECT_EQ(t.sim.linkOpenings(), 2) << "the link was rebuilt";
          ASSERT_TRUE(
-             TransmissionAcrossTheLink::waitUntil([&t] { return !t.ops().Keys().TransmitOffPending(); }, 2s));
+             TransmissionAcrossTheLink::waitUntil([&t] { return !t.ops().Keys().TransmissionNow().offOwed; }, 2s));
      },
      1, true,
      [](KeysTest& t, const std::string& wire) {
@@ -626,7 +628,7 @@ TEST_P(TransmissionAcrossTheLink, EndsTheTransmissionWithTheOffsTheLineCanTake) 
     EXPECT_EQ(count(wire, '#'), c.offs) << cusim::printable(wire);
     EXPECT_FALSE(trx().CurState.Transmitting);
     EXPECT_FALSE(ops().Keys().TransmitKeyed());
-    EXPECT_FALSE(ops().Keys().TransmitOffPending());
+    EXPECT_FALSE(ops().Keys().TransmissionNow().offOwed);
     EXPECT_FALSE(ops().Keys().TX.isActive());
     c.check(*this, wire);
     ASSERT_EQ(link().PortOpen(), c.radioOn);
@@ -780,11 +782,10 @@ TEST_F(KeysTest, AWaitingDimmerUpIsDroppedWhenTheRadioIsSwitchedOff) {
 // off (as a restore whose TX off the unit took leaves it): nothing shows transmitting
 // with the transmitter off, and the off stays owed until the unit takes it, sent again
 // at the transmit repeat's pace.
-TEST_F(KeysTest, AnOwedTransmitOffRefusedWithTheTransmitterOffStaysOwedAndGoesOutAgain) {
+TEST_F(KeysTest, AnOwedTransmitOffNotTakenWithTheTransmitterOffStaysOwedAndGoesOutAgain) {
     ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
-    trx().CurState.TXOn = false;
-    ops().Keys().TXOnWritten();
-    ASSERT_TRUE(ops().Keys().TransmitOffPending()) << "a transmitter written off keeps the owed off";
+    ops().Keys().WriteTXOn(false);
+    ASSERT_TRUE(ops().Keys().TransmissionNow().offOwed) << "a transmitter written off keeps the owed off";
     settle();
     sim.clearRecord();
     display.log.clear();
@@ -797,12 +798,12 @@ TEST_F(KeysTest, AnOwedTransmitOffRefusedWithTheTransmitterOffStaysOwedAndGoesOu
     EXPECT_EQ(received(5).substr(0, 5), printable("#####"));
     EXPECT_FALSE(trx().CurState.Transmitting) << "never transmitting with the transmitter off";
     EXPECT_FALSE(ops().Keys().TransmitKeyed());
-    EXPECT_TRUE(ops().Keys().TransmitOffPending()) << "still owed";
+    EXPECT_TRUE(ops().Keys().TransmissionNow().offOwed) << "still owed";
     EXPECT_TRUE(sim.model().transmitting);
     // Not at once: the next try comes at the transmit repeat's pace, and the unit takes it.
     spin(1000ms);
     EXPECT_EQ(offs(), 5) << received();
-    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmitOffPending(); }, 3s));
+    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmissionNow().offOwed; }, 3s));
     EXPECT_EQ(offs(), 6) << received();
     EXPECT_FALSE(sim.model().transmitting);
     EXPECT_FALSE(trx().CurState.Transmitting);
@@ -817,7 +818,7 @@ TEST_F(KeysTest, TXOnOffKeepsAnOwedTransmitOff) {
     sim.clearRecord();
     click(PanelKey::BTXONOFF);
     EXPECT_FALSE(trx().CurState.TXOn);
-    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmitOffPending(); }, 2s));
+    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmissionNow().offOwed; }, 2s));
     const std::string wire = received();
     const std::size_t v = wire.find('v');
     ASSERT_NE(v, std::string::npos) << wire;

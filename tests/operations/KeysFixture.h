@@ -88,7 +88,7 @@ class KeysTest : public OperationsTest {
         sim.scriptAnswer(1, cusim::Answer::Byte('?'));
         ASSERT_TRUE(clickRunningInside(PanelKey::BVOLDN, [this] { return onTheWire(); },
                                        [this] { click(PanelKey::BTRANS); }));
-        ASSERT_TRUE(ops().Keys().TransmitOffPending());
+        ASSERT_TRUE(ops().Keys().TransmissionNow().offOwed);
     }
     // How many full refreshes ran since the calls were last emptied.
     int refreshes() const {
@@ -111,23 +111,6 @@ class KeysTest : public OperationsTest {
     // Occurrences of one byte in text.
     static int count(const std::string& text, char c) {
         return static_cast<int>(std::count(text.begin(), text.end(), c));
-    }
-
-    // A state file of the full 64 bytes, and the state a file holds (none: unreadable).
-    static void writeState(const QString& path, const TRadioState& s) {
-        const RadioStateImage image = encodeRadioState(s);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
-    }
-    static std::optional<TRadioState> readState(const QString& path) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-        const QByteArray bytes = f.readAll();
-        if (bytes.size() != static_cast<qsizetype>(RadioStateSize)) return std::nullopt;
-        RadioStateImage image{};
-        std::copy(bytes.begin(), bytes.end(), image.begin());
-        return decodeRadioState(image);
     }
 
     // The settings of the unit that the panel's state stands for.

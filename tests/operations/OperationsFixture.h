@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "CuSimulator.h"
 #include "PanelDisplay.h"
 #include "RadioProgram.h"
+#include "RadioState.h"
 #include "UserDialogs.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -201,6 +204,22 @@ class OperationsTest : public ::testing::Test {
         return cusim::printable(sim.received());
     }
     static std::string printable(const std::string& bytes) { return cusim::printable(bytes); }
+    // A state file of the full 64 bytes, and the state a file holds (none: unreadable).
+    static void writeState(const QString& path, const TRadioState& s) {
+        const RadioStateImage image = encodeRadioState(s);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+    }
+    static std::optional<TRadioState> readState(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        const QByteArray bytes = f.readAll();
+        if (bytes.size() != static_cast<qsizetype>(RadioStateSize)) return std::nullopt;
+        RadioStateImage image{};
+        std::copy(bytes.begin(), bytes.end(), image.begin());
+        return decodeRadioState(image);
+    }
 
     QTemporaryDir home;
     cusim::CuSimulator sim;

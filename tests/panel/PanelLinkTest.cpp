@@ -54,7 +54,7 @@ TEST_F(PanelLink, RefreshSendsNothingWhileBusyOrInAnEntry) {
     EXPECT_EQ(s.Filter, filterNone);
 }
 
-TEST_F(PanelLink, RefusedFilterCommandIsReportedAndChangesNothing) {
+TEST_F(PanelLink, AFilterCommandNotTakenIsReportedAndChangesNothing) {
     connect();
     sim.scriptAnswer(1, cusim::Answer::Nak(), 5);
     w->MSGDblClick();

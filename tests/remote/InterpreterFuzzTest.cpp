@@ -38,6 +38,7 @@ class FuzzRadio : public RemoteRadio {
     int sends = 0;
     bool keyed = false;
     bool offOwed = false;
+    bool offNotTaken = false;
     // Runs a nested message inside an exchange now and then (set by the test).
     std::function<void()> nested;
 
@@ -73,13 +74,11 @@ class FuzzRadio : public RemoteRadio {
     void BNARClick() override { filter(filterNarrow); }
     void BVNARClick() override { filter(filterVeryNarrow); }
     void BTUNEClick() override { key(0); }
-    Transmission TransmissionNow() const override { return {state.Transmitting, keyed, offOwed}; }
-    void WriteTransmission(const Transmission& t) override {
-        state.Transmitting = t.transmitting && state.TXOn;
-        keyed = t.keyed && state.Transmitting;
-        offOwed = t.offOwed;
-    }
-    void TransmitOffNotTaken() override { WriteTransmission({.transmitting = state.TXOn, .offOwed = !state.TXOn}); }
+    Transmission TransmissionNow() const override { return {state.Transmitting, keyed, offOwed, offNotTaken}; }
+    // Under the panel's writer's rule (Transmission::Written).
+    void WriteTransmission(const Transmission& t) override { hold(TransmissionNow().Written(t, state.TXOn)); }
+    void PutBackTransmission(const Transmission& before) override { hold(before); }
+    void TransmitOffNotTaken() override { WriteTransmission(Transmission::OffNotTaken(state.TXOn)); }
     bool TuneOnRemoteFreq() const override { return (random_() & 1) != 0; }
     bool ShowHamlibCmds() const override { return (random_() % 8) == 0; }
     bool FollowOrStatusReading() const override { return false; }
@@ -88,6 +87,12 @@ class FuzzRadio : public RemoteRadio {
     std::size_t logged = 0;
 
   private:
+    void hold(const Transmission& t) {
+        state.Transmitting = t.transmitting;
+        keyed = t.keyed;
+        offOwed = t.offOwed;
+        offNotTaken = t.offNotTaken;
+    }
     // One exchange: mostly taken; sometimes not taken, refused, a rebuilt link (the
     // power generation moves on), a power cycle; sometimes a nested command runs.
     Sent exchange() {

@@ -6,6 +6,8 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+#include <optional>
 
 #include "OperationsFixture.h"
 #include "RemoteProgram.h"
@@ -263,7 +265,7 @@ TEST_F(RemoteProgramTest, ABusyPttDoesNotArmTheRepeatOfAnUnkeyedTransmission) {
 // is off never shows transmitting. The keys then act as they would have: TX ON/OFF
 // only while receiving, TRANSMIT only with the transmitter on, keying or unkeying by
 // what the panel shows.
-TEST_F(RemoteProgramTest, ARefusedRemoteReceiveLeavesTheTransmissionAsItWas) {
+TEST_F(RemoteProgramTest, ARemoteReceiveNotTakenLeavesTheTransmissionAsItWas) {
     struct Case {
         const char* name;
         bool txOn;
@@ -295,7 +297,7 @@ TEST_F(RemoteProgramTest, ARefusedRemoteReceiveLeavesTheTransmissionAsItWas) {
         EXPECT_EQ(trx().CurState.Transmitting, c.transmitting);
         EXPECT_FALSE(ops().Keys().TransmitKeyed());
         EXPECT_FALSE(ops().Keys().TX.isActive()) << "nothing repeats the on";
-        EXPECT_FALSE(ops().Keys().TransmitOffPending());
+        EXPECT_FALSE(ops().Keys().TransmissionNow().offOwed);
         client.received.clear();
         client.Send("t\n");
         EXPECT_TRUE(client.WaitFor(c.transmitting ? "1\n" : "0\n")) << client.received;
@@ -319,6 +321,57 @@ TEST_F(RemoteProgramTest, ARefusedRemoteReceiveLeavesTheTransmissionAsItWas) {
         ASSERT_FALSE(trx().CurState.Transmitting);
         settle();
     }
+}
+
+// Transmitting, then a state file with the transmitter off loaded: until the restore's
+// TX command settles it the program believes it transmits with TXOn false. A client's
+// receive that meets one of the restore's sends on the wire sends nothing and changes
+// nothing; the unit then does not take the restore's "v" and transmits on. The panel
+// says so as if the receive had never come: transmitting as keyed, the transmitter on,
+// and TRANSMIT sends the off that unkeys it.
+TEST_F(RemoteProgramTest, AReceiveThatSentNothingDuringARestoreLeavesTheTransmissionToTheRestore) {
+    powerOn();
+    ops().Keys().Click(PanelKey::BTRANS);
+    ASSERT_TRUE(trx().CurState.Transmitting);
+    const Transmission keyed = ops().Keys().TransmissionNow();
+    TRadioState file = trx().CurState;
+    file.TXOn = false;
+    file.Transmitting = false;
+    const QString path = folders.StatesDir + QStringLiteral("TXOff.dat");
+    writeState(path, file);
+    dialogs.openFile = path;
+    settle();
+    sim.clearRecord();
+    ASSERT_TRUE(sim.model().transmitting);
+
+    // A garbage answer makes the link log in mid-exchange; the "v" after it is refused
+    // five times. The restore: ":;142000\r242\r100\rw2\rx+08\rXCLy80\rpnkrvWz5\r".
+    sim.scriptAnswer(30, cusim::Answer::Byte('?'));
+    sim.scriptAnswer(38, cusim::Answer::Nak(), 5);
+    std::optional<RemoteReply> reply;
+    bool believedInside = false;
+    display.onRunGUI = [&] {
+        if (reply || !link().ExchangeInFlight() || link().CmdBusy) return;
+        believedInside = trx().CurState.Transmitting && !trx().CurState.TXOn;
+        reply = remote->Interpreter.ParseRemoteCommand("T 0", 4532);
+    };
+    ops().Files().MLSTATEClick();
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(reply.has_value()) << received();
+    EXPECT_TRUE(believedInside) << "the restore's moment: the file's TXOn, the transmission believed";
+    EXPECT_EQ(reply->lines, std::vector<QByteArray>{QByteArrayLiteral("RPRT -14")});
+    const std::string wire = received();
+    EXPECT_EQ(std::count(wire.begin(), wire.end(), '#'), 0) << wire;
+    EXPECT_NE(wire.find("vvvvv"), std::string::npos) << wire;
+
+    EXPECT_TRUE(sim.model().transmitting);
+    EXPECT_TRUE(trx().CurState.TXOn) << "the unit still transmits, so its transmitter is on";
+    EXPECT_EQ(ops().Keys().TransmissionNow(), keyed) << "as if the receive had never come";
+    sim.clearRecord();
+    ops().Keys().Click(PanelKey::BTRANS);
+    EXPECT_EQ(received(1).substr(0, 1), "#");
+    EXPECT_FALSE(sim.model().transmitting);
+    EXPECT_FALSE(trx().CurState.Transmitting);
 }
 
 // A remote receive that meets a line gone away: the radio is let go in its send, and

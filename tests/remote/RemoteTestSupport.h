@@ -30,8 +30,9 @@ class SimRemoteRadio : public RemoteRadio {
 
     // What the test set and what the double saw.
     std::vector<std::string> keys;  // key operations in the order called
-    bool keyed = false;    // the transmission as the panel's writer keeps it (Transmitting
+    bool keyed = false;  // the transmission as the panel's writer keeps it (Transmitting
     bool offOwed = false;  // is CurState's)
+    bool offNotTaken = false;
     int transmissionWrites = 0;
     int offsNotTaken = 0;
     int sMeterLevel = 0;
@@ -95,18 +96,21 @@ class SimRemoteRadio : public RemoteRadio {
             tr_.link().GetReply(answer, cu::replyLenTXTune, std::chrono::milliseconds(2000));
         }
     }
-    Transmission TransmissionNow() const override { return {tr_.CurState.Transmitting, keyed, offOwed}; }
-    // As the panel's writer: nothing transmits while the transmitter is off.
+    Transmission TransmissionNow() const override {
+        return {tr_.CurState.Transmitting, keyed, offOwed, offNotTaken};
+    }
+    // Under the panel's writer's rule (Transmission::Written).
     void WriteTransmission(const Transmission& t) override {
-        tr_.CurState.Transmitting = t.transmitting && tr_.CurState.TXOn;
-        keyed = t.keyed && tr_.CurState.Transmitting;
-        offOwed = t.offOwed;
+        hold(TransmissionNow().Written(t, tr_.CurState.TXOn));
+        ++transmissionWrites;
+    }
+    void PutBackTransmission(const Transmission& before) override {
+        hold(before);
         ++transmissionWrites;
     }
     void TransmitOffNotTaken() override {
         ++offsNotTaken;
-        const bool on = tr_.CurState.TXOn;
-        WriteTransmission({.transmitting = on, .offOwed = !on});
+        WriteTransmission(Transmission::OffNotTaken(tr_.CurState.TXOn));
     }
 
     bool TuneOnRemoteFreq() const override { return tuneOnRemoteFreq; }
@@ -115,6 +119,12 @@ class SimRemoteRadio : public RemoteRadio {
     void AddMessage(const QString& text) override { host_.AddMessage(text); }
 
   private:
+    void hold(const Transmission& t) {
+        tr_.CurState.Transmitting = t.transmitting;
+        keyed = t.keyed;
+        offOwed = t.offOwed;
+        offNotTaken = t.offNotTaken;
+    }
     static Sent sentOf(SendResult result) {
         if (result) return Sent::Taken;
         return result.refused() ? Sent::Refused : Sent::Failed;

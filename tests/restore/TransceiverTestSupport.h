@@ -15,6 +15,7 @@
 #include "PanelActions.h"
 #include "PanelView.h"
 #include "Transceiver.h"
+#include "Transmission.h"
 
 // Records every call by name (with its argument). The WIDE and INTERMEDIATE actions
 // behave as the keys do: only in ksNormal with CmdBusy clear and an RX mode that has
@@ -45,9 +46,12 @@ class RecordingPanel : public PanelView, public PanelActions {
         return false;
     }
     void ReleaseFlash() override { calls.push_back("ReleaseFlash"); }
-    // The program's rule: a transmitter off carries no transmission.
-    void TXOnWritten() override {
-        if (tr && !tr->CurState.TXOn) tr->CurState.Transmitting = false;
+    // The program's rule (Transmission::Settled): a transmitter off carries no
+    // transmission.
+    void WriteTXOn(bool on) override {
+        if (!tr) return;
+        tr->CurState.TXOn = on;
+        tr->CurState.Transmitting = Transmission{.transmitting = tr->CurState.Transmitting}.Settled(on).transmitting;
     }
     void LightLamp(Lamp lamp) override {
         calls.push_back(lamp == Lamp::SPLOW ? "LightLamp(SPLOW)" : "LightLamp(SCUR)");

@@ -108,7 +108,7 @@ class RecordingPanel : public PanelView, public PanelActions {
     void BINTERClick() override { calls << QStringLiteral("BINTERClick"); }
     bool HoldFlash() override { return false; }
     void ReleaseFlash() override {}
-    void TXOnWritten() override {}
+    void WriteTXOn(bool) override {}  // the state files never switch the transmitter
     void LightLamp(Lamp) override {}
     void SetSpkrBlinkEnabled(bool) override {}
     void SetMCU920Checked(bool) override {}
