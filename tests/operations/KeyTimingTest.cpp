@@ -809,6 +809,33 @@ TEST_F(KeysTest, AnOwedTransmitOffNotTakenWithTheTransmitterOffStaysOwedAndGoesO
     EXPECT_FALSE(trx().CurState.Transmitting);
 }
 
+// The same owed off against a unit that takes nothing: every retry sends the off alone
+// (its five tries, no refresh's filter command after it), and "Command failed." is
+// logged once for the owed off, not once per retry. Once the unit takes it, it is over.
+TEST_F(KeysTest, TheOwedOffsRetrySendsTheOffAloneAndReportsItsFailureOnce) {
+    ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
+    ops().Keys().WriteTXOn(false);
+    settle();
+    sim.clearRecord();
+    display.log.clear();
+    sim.setDefaultAnswer(Answer::Nak());
+    // The first try, then two retries at the transmit repeat's pace.
+    ASSERT_TRUE(waitUntil([this] { return count(sim.received(), '#') >= 15; }, 8s)) << received();
+    spin(300ms);
+    EXPECT_EQ(sim.received(), std::string(static_cast<std::size_t>(count(sim.received(), '#')), '#'))
+        << "nothing but the off: " << received();
+    EXPECT_EQ(display.log.count(QStringLiteral("Command failed.")), 1) << display.log.join('|').toStdString();
+    EXPECT_TRUE(ops().Keys().TransmissionNow().offOwed);
+    EXPECT_FALSE(trx().CurState.Transmitting);
+
+    sim.clearScript();
+    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmissionNow().offOwed; }, 3s));
+    spin(300ms);
+    EXPECT_EQ(sim.received(), std::string(static_cast<std::size_t>(count(sim.received(), '#')), '#')) << received();
+    EXPECT_FALSE(sim.model().transmitting);
+    EXPECT_EQ(display.log.count(QStringLiteral("Command failed.")), 1);
+}
+
 // TX ON/OFF switching the transmitter off while a TRANSMIT off is still owed: the "v"
 // goes out, and the owed "#" after it (a "#" to a unit that no longer transmits does
 // no harm; dropping it could leave one keyed).

@@ -1,4 +1,5 @@
-// The 64-byte state record and the command constants that carry their own CR.
+// The 64-byte state record, the command constants that carry their own CR, and the
+// rule every write of the transmission keeps.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 
 #include "CuCommands.h"
 #include "RadioState.h"
+#include "Transmission.h"
 
 namespace {
 
@@ -101,4 +103,44 @@ TEST(CuCommands, ServiceCodesCarryTheirCr) {
     for (const auto& row : rows) EXPECT_EQ(row.constant, row.wire);
     EXPECT_EQ(cu::cmdOpenRemote, std::string_view("\x01\x02"));
     EXPECT_EQ(cu::cmdEnter, "\r");
+}
+
+// The rule the panel's writer and the tests' radios share: what is believed after a
+// write, from the belief before it, the transmission asked for and the transmitter.
+TEST(TransmissionRule, WrittenSettledAndAnOffNotTaken) {
+    constexpr Transmission none{};
+    constexpr Transmission keyed{.transmitting = true, .keyed = true};
+    constexpr Transmission receiving{.transmitting = true};
+    constexpr Transmission owed{.offOwed = true};
+    constexpr Transmission owedNotTaken{.offOwed = true, .offNotTaken = true};
+    struct Row {
+        const char* name;
+        Transmission now;
+        Transmission next;
+        bool txOn;
+        Transmission written;
+    };
+    const Row rows[] = {
+        {"KeyedWithTheTransmitterOn", none, keyed, true, keyed},
+        {"NothingBeginsWithTheTransmitterOff", none, keyed, false, none},
+        {"NoKeyingBeginsWithTheTransmitterOff", receiving, keyed, false, receiving},
+        // A load wrote TXOn false before the restore's TX command: the belief lasts.
+        {"ABeliefHeldLastsWithTheTransmitterOff", keyed, keyed, false, keyed},
+        {"AnOffEndsItWithTheTransmitterOff", keyed, owed, false, owed},
+        {"NothingRepeatsAnOnWhileReceiving", none, {.keyed = true}, true, none},
+        {"AnOffNotTakenGoesOnlyWithAnOwedOff", owedNotTaken, {.offNotTaken = true}, true, none},
+        {"AnOwedOffKeepsItsReason", owedNotTaken, owedNotTaken, false, owedNotTaken},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.now.Written(r.next, r.txOn), r.written);
+    }
+    // The transmitter settled: off ends the transmission and keeps the owed off.
+    constexpr Transmission keyedAndOwed{.transmitting = true, .keyed = true, .offOwed = true, .offNotTaken = true};
+    EXPECT_EQ(keyedAndOwed.Settled(false), owedNotTaken);
+    EXPECT_EQ(keyedAndOwed.Settled(true), keyedAndOwed);
+    EXPECT_EQ(keyedAndOwed.OwedOffOnly(), owedNotTaken);
+    // An off not taken: shown transmitting with the transmitter on, owed with it off.
+    EXPECT_EQ(Transmission::OffNotTaken(true), receiving);
+    EXPECT_EQ(Transmission::OffNotTaken(false), owedNotTaken);
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <clocale>
+#include <optional>
 
 #include "RemoteTestSupport.h"
 
@@ -157,6 +158,29 @@ TEST_F(InterpreterSequence, SendRefusedWhileAnotherIsInFlight) {
     EXPECT_FALSE(tr.CurState.Transmitting);
     EXPECT_FALSE(radio.keyed);
     EXPECT_FALSE(server.RemoteShowPending);
+    EXPECT_EQ(unitGot(), "kk");
+}
+
+// The same receive while a restore's load has written the transmitter off and the
+// program still believes it transmits (until the restore's TX command settles it):
+// nothing went out, so the belief is put back exactly, keying and all.
+TEST_F(InterpreterSequence, AReceiveSentNothingWhileARestoreBelievesItTransmitsPutsTheBeliefBack) {
+    tr.CurState.TXOn = false;
+    tr.CurState.Transmitting = true;
+    radio.keyed = true;
+    sim.scriptAnswer(1, Answer::Byte('Q'));
+    std::optional<Lines> nested;
+    host.onRunGUI = [&] {
+        if (nested || !tr.link().ExchangeInFlight()) return;
+        const bool held = tr.link().CmdBusy;
+        tr.link().CmdBusy = false;
+        nested = ask("T 0");
+        tr.link().CmdBusy = held;
+    };
+    EXPECT_TRUE(tr.link().SendCommand("k"));
+    EXPECT_EQ(nested, Lines{"RPRT -14"});
+    EXPECT_EQ(radio.TransmissionNow(), (Transmission{.transmitting = true, .keyed = true}));
+    EXPECT_FALSE(tr.CurState.TXOn);
     EXPECT_EQ(unitGot(), "kk");
 }
 

@@ -240,6 +240,11 @@ const Case Cases[] = {
      [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_EQ(w.radio.offsNotTaken, 0); shown(w); }},
     {"PttOffNotTakenKeepsAnOwedOff", "T 0", R13, five('#'), both(unitRefuses, [](World& w) { w.radio.offOwed = true; }),
      [](World& w) { EXPECT_FALSE(w.s.Transmitting); EXPECT_TRUE(w.radio.offOwed); }},
+    // A restore's load wrote the transmitter off while the program believes it keyed:
+    // the unit may still transmit, so the off it did not take stays owed.
+    {"PttOffNotTakenWhileARestoreBelievesItTransmitsOwesTheOff", "T 0", R13, five('#'),
+     both(unitRefuses, [](World& w) { w.s.TXOn = false; w.s.Transmitting = true; w.radio.keyed = true; }),
+     [](World& w) { EXPECT_EQ(w.radio.TransmissionNow(), (Transmission{.offOwed = true, .offNotTaken = true})); EXPECT_EQ(w.radio.offsNotTaken, 1); }},
     {"GetPttOn", "t", {"1"}, "", [](World& w) { w.s.Transmitting = true; }},
     // ---- split
     {"SplitOn", "S 1 VFOB", R0, "", nullptr, [](World& w) { EXPECT_TRUE(w.interpreter.SplitOn); }},
