@@ -417,7 +417,8 @@ void KeyOperations::BTRANSClick() {
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
         // Not known to transmit: nothing repeats the on.
-        if (outcome == Outcome::Failed || outcome == Outcome::Refused) WriteTransmission(before.OwedOffOnly());
+        if (outcome == Outcome::Failed || outcome == Outcome::Refused)
+            WriteTransmission(before.OwedOffOnly());
     } else {
         // The panel shows receiving at once, and the repeat's next tick finds nothing
         // to repeat. With another exchange on the wire the off goes out as soon as the

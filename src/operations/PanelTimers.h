@@ -26,8 +26,9 @@ struct TimerConditions {
     // "Status reading" ticked (also by the band scan while it runs).
     bool statusReading = false;
     // The band scan holds the status timer at rest (ScanHoldsStatus): from its set-up's
-    // take-over until Close window, the radio let go, or outside its loop the panel's
-    // own enabling of the timer (a full refresh, a power-on, a restore).
+    // take-over until Close window, the radio let go, or the panel's own enabling of
+    // the timer (outside its loop a full refresh, the key rules in ksNormal, a restore;
+    // a power-on or the Status reading item, inside the loop once the loop is over).
     bool scanHoldsStatus = false;
     // Status events collected that the meter tick has not reported yet (emptied by the
     // report, and dropped where the radio is let go).
@@ -44,9 +45,10 @@ struct TimerConditions {
     // "Deferred update" chosen for the transmitter follow.
     bool deferredUpdate = false;
     bool txOn = false;  // the transmitter switched on (TXOn)
-    // Transmitting: written only by KeyOperations::WriteTransmission, never with the
+    // Transmitting: written only by KeyOperations' writer, never begun with the
     // transmitter off; a restore's load may write TXOn false before its TX command
-    // settles the transmission (the repeat then sends nothing).
+    // settles the transmission, and the belief lasts till then (the repeat sends
+    // nothing meanwhile).
     bool transmitting = false;
     // The last TRANSMIT (key or remote PTT) keyed: set with the on before it is sent,
     // cleared when the unit did not take it, by every off and wherever the transmission

@@ -586,8 +586,8 @@ const LinkChangeCase linkChangeCases[] = {
              }));
          EXPECT_TRUE(owed);
          EXPECT_EQ(t.sim.linkOpenings(), 2) << "the link was rebuilt";
-         ASSERT_TRUE(
-             TransmissionAcrossTheLink::waitUntil([&t] { return !t.ops().Keys().TransmissionNow().offOwed; }, 2s));
+         ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil(
+             [&t] { return !t.ops().Keys().TransmissionNow().offOwed; }, 2s));
      },
      1, true,
      [](KeysTest& t, const std::string& wire) {
@@ -831,7 +831,8 @@ TEST_F(KeysTest, TheOwedOffsRetrySendsTheOffAloneAndReportsItsFailureOnce) {
     sim.clearScript();
     ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmissionNow().offOwed; }, 3s));
     spin(300ms);
-    EXPECT_EQ(sim.received(), std::string(static_cast<std::size_t>(count(sim.received(), '#')), '#')) << received();
+    EXPECT_EQ(sim.received(), std::string(static_cast<std::size_t>(count(sim.received(), '#')), '#'))
+        << received();
     EXPECT_FALSE(sim.model().transmitting);
     EXPECT_EQ(display.log.count(QStringLiteral("Command failed.")), 1);
 }
@@ -874,7 +875,8 @@ TEST_F(KeysTest, ARestoreWhoseFirstEventsSwitchTheRadioOffStopsThere) {
     spin(200ms);
     EXPECT_FALSE(link().PortOpen());
     EXPECT_EQ(trx().KeyState, ksOff);
-    EXPECT_FALSE(display.log.contains(QStringLiteral("Command failed."))) << display.log.join('|').toStdString();
+    EXPECT_FALSE(display.log.contains(QStringLiteral("Command failed.")))
+        << display.log.join('|').toStdString();
     EXPECT_FALSE(display.log.contains(QStringLiteral("Done.")));
     // The power-off's own DLE, and nothing of the restore.
     EXPECT_EQ(received(), printable("\x10"));

@@ -86,8 +86,8 @@ class KeysTest : public OperationsTest {
     void startTransmittingWithAnOffOwed() {
         ASSERT_NO_FATAL_FAILURE(startTransmitting());
         sim.scriptAnswer(1, cusim::Answer::Byte('?'));
-        ASSERT_TRUE(clickRunningInside(PanelKey::BVOLDN, [this] { return onTheWire(); },
-                                       [this] { click(PanelKey::BTRANS); }));
+        ASSERT_TRUE(clickRunningInside(
+            PanelKey::BVOLDN, [this] { return onTheWire(); }, [this] { click(PanelKey::BTRANS); }));
         ASSERT_TRUE(ops().Keys().TransmissionNow().offOwed);
     }
     // How many full refreshes ran since the calls were last emptied.

@@ -15,9 +15,9 @@
 #include "PanelFixture.h"
 #include "PanelLayout.h"
 #include "PanelTimers.h"
-#include "TimerNames.h"
 #include "RemoteProgram.h"
 #include "StateReply.h"
+#include "TimerNames.h"
 
 using cusim::Answer;
 using namespace std::chrono_literals;

@@ -136,7 +136,8 @@ TEST(TransmissionRule, WrittenSettledAndAnOffNotTaken) {
         EXPECT_EQ(r.now.Written(r.next, r.txOn), r.written);
     }
     // The transmitter settled: off ends the transmission and keeps the owed off.
-    constexpr Transmission keyedAndOwed{.transmitting = true, .keyed = true, .offOwed = true, .offNotTaken = true};
+    constexpr Transmission keyedAndOwed{
+        .transmitting = true, .keyed = true, .offOwed = true, .offNotTaken = true};
     EXPECT_EQ(keyedAndOwed.Settled(false), owedNotTaken);
     EXPECT_EQ(keyedAndOwed.Settled(true), keyedAndOwed);
     EXPECT_EQ(keyedAndOwed.OwedOffOnly(), owedNotTaken);

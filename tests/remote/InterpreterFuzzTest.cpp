@@ -74,7 +74,9 @@ class FuzzRadio : public RemoteRadio {
     void BNARClick() override { filter(filterNarrow); }
     void BVNARClick() override { filter(filterVeryNarrow); }
     void BTUNEClick() override { key(0); }
-    Transmission TransmissionNow() const override { return {state.Transmitting, keyed, offOwed, offNotTaken}; }
+    Transmission TransmissionNow() const override {
+        return {state.Transmitting, keyed, offOwed, offNotTaken};
+    }
     // Under the panel's writer's rule (Transmission::Written).
     void WriteTransmission(const Transmission& t) override { hold(TransmissionNow().Written(t, state.TXOn)); }
     void PutBackTransmission(const Transmission& before) override { hold(before); }

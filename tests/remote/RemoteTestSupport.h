@@ -30,8 +30,9 @@ class SimRemoteRadio : public RemoteRadio {
 
     // What the test set and what the double saw.
     std::vector<std::string> keys;  // key operations in the order called
-    bool keyed = false;  // the transmission as the panel's writer keeps it (Transmitting
-    bool offOwed = false;  // is CurState's)
+    // The transmission as the panel's writer keeps it (Transmitting is CurState's).
+    bool keyed = false;
+    bool offOwed = false;
     bool offNotTaken = false;
     int transmissionWrites = 0;
     int offsNotTaken = 0;

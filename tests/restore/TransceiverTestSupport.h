@@ -51,7 +51,8 @@ class RecordingPanel : public PanelView, public PanelActions {
     void WriteTXOn(bool on) override {
         if (!tr) return;
         tr->CurState.TXOn = on;
-        tr->CurState.Transmitting = Transmission{.transmitting = tr->CurState.Transmitting}.Settled(on).transmitting;
+        tr->CurState.Transmitting =
+            Transmission{.transmitting = tr->CurState.Transmitting}.Settled(on).transmitting;
     }
     void LightLamp(Lamp lamp) override {
         calls.push_back(lamp == Lamp::SPLOW ? "LightLamp(SPLOW)" : "LightLamp(SCUR)");

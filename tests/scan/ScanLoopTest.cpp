@@ -436,7 +436,15 @@ TEST_F(ScanTest, CloseWithTheRadioOffSendsNothingAndLeavesTheTimerOff) {
 // radio let go ends the hold: the next power-on polls as the tick stands. A link
 // rebuilt inside the loop (the unit answers a TUNE up with DLE) powers on again, which
 // ends the hold once the loop is over. The timer never runs while the loop does.
-enum class ScanEnd { EndOfRange, StopScan, TuneUpNotTaken, PowerOff, CloseWindowInLoop, CloseDown, DleInLoop };
+enum class ScanEnd {
+    EndOfRange,
+    StopScan,
+    TuneUpNotTaken,
+    PowerOff,
+    CloseWindowInLoop,
+    CloseDown,
+    DleInLoop
+};
 enum class WindowGoes { CloseWindow, WindowManagersClose, LeftOpen };
 
 struct AfterScanCase {
@@ -451,9 +459,10 @@ std::vector<AfterScanCase> afterScanCases() {
                                                     {ScanEnd::StopScan, "StopScan"},
                                                     {ScanEnd::TuneUpNotTaken, "TuneUpNotTaken"},
                                                     {ScanEnd::PowerOff, "PowerOff"}};
-    const std::pair<WindowGoes, const char*> windows[] = {{WindowGoes::CloseWindow, "ThenCloseWindow"},
-                                                          {WindowGoes::WindowManagersClose, "ThenWindowManagersClose"},
-                                                          {WindowGoes::LeftOpen, "LeftOpen"}};
+    const std::pair<WindowGoes, const char*> windows[] = {
+        {WindowGoes::CloseWindow, "ThenCloseWindow"},
+        {WindowGoes::WindowManagersClose, "ThenWindowManagersClose"},
+        {WindowGoes::LeftOpen, "LeftOpen"}};
     std::vector<AfterScanCase> cases;
     for (const bool ticked : {false, true}) {
         const std::string status = ticked ? "StatusOn" : "StatusOff";
@@ -464,11 +473,13 @@ std::vector<AfterScanCase> afterScanCases() {
         // point, then the close restores and gives back. The close-down ends it all.
         cases.push_back({status + "CloseWindowWhileTheLoopRuns", ScanEnd::CloseWindowInLoop,
                          WindowGoes::CloseWindow, ticked});
-        cases.push_back({status + "CloseDownWhileTheLoopRuns", ScanEnd::CloseDown, WindowGoes::LeftOpen, ticked});
+        cases.push_back(
+            {status + "CloseDownWhileTheLoopRuns", ScanEnd::CloseDown, WindowGoes::LeftOpen, ticked});
         // A reconnection costs its 3 s pause: the two ways the window goes that differ.
         for (const WindowGoes window : {WindowGoes::LeftOpen, WindowGoes::CloseWindow})
-            cases.push_back({status + "DleInTheLoop" + (window == WindowGoes::LeftOpen ? "LeftOpen" : "ThenCloseWindow"),
-                             ScanEnd::DleInLoop, window, ticked});
+            cases.push_back(
+                {status + "DleInTheLoop" + (window == WindowGoes::LeftOpen ? "LeftOpen" : "ThenCloseWindow"),
+                 ScanEnd::DleInLoop, window, ticked});
     }
     return cases;
 }
@@ -585,7 +596,8 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
     } else if (c.end == ScanEnd::DleInLoop) {
         // The rebuilt link's power-on restored the state and ended the hold with the loop.
         ASSERT_TRUE(link().PortOpen());
-        EXPECT_TRUE(display.log.contains(QStringLiteral("Restoring state."))) << display.log.join('\n').toStdString();
+        EXPECT_TRUE(display.log.contains(QStringLiteral("Restoring state.")))
+            << display.log.join('\n').toStdString();
         EXPECT_FALSE(ops().ScanHoldsStatus());
         EXPECT_TRUE(ticked()) << "still the scan's tick";
         expectPollAsTicked("after the loop, the window still open");
@@ -659,7 +671,8 @@ TEST_F(AfterScanTest, TheKeyRulesInTheNormalStateAndTheTickInTheChannelModeEndTh
         if (!channelMode) {
             ops().SetActiveButtons();
         } else {
-            for (const PanelKey key : {PanelKey::BRCL, PanelKey::B5, PanelKey::BENTER}) ops().Keys().Click(key);
+            for (const PanelKey key : {PanelKey::BRCL, PanelKey::B5, PanelKey::BENTER})
+                ops().Keys().Click(key);
             ASSERT_EQ(trx().KeyState, ksChanMode) << received();
             EXPECT_TRUE(ops().ScanHoldsStatus()) << "the channel mode's key rules leave it";
             expectNoExchange("in the channel mode");
