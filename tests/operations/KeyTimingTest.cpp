@@ -256,6 +256,28 @@ TEST_F(KeysTest, LettingGoWhileTransmittingUnkeysFirstAndCarriesNothingOver) {
     }
 }
 
+// An off still owed when the radio is let go (TRANSMIT off pressed while another
+// exchange was on the wire, its retry not come yet): the letting go sends it before its
+// DLE, and the unit stops transmitting.
+TEST_F(KeysTest, LettingGoWithAnOffOwedSendsItBeforeTheDle) {
+    const struct {
+        const char* name;
+        std::function<void()> letGo;
+    } cases[] = {
+        {"SUPPLY ON/OFF", [this] { click(PanelKey::BONOFF); }},
+        {"File > Exit", [this] { ops().Power().CloseProgram(); }},  // last: the program ends
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
+        sim.clearRecord();
+        c.letGo();
+        EXPECT_EQ(received(2), printable("#" + std::string(cu::chDLE)));
+        EXPECT_FALSE(sim.model().transmitting);
+        EXPECT_FALSE(ops().Keys().TransmissionNow().offOwed);
+    }
+}
+
 // A last state saved by an older program with the transmission flag set: the power-on
 // loads it receiving.
 TEST_F(KeysTest, ALastStateSavedTransmittingLoadsReceiving) {
@@ -550,6 +572,7 @@ class TransmissionAcrossTheLink : public KeysTest, public ::testing::WithParamIn
     using KeysTest::click;
     using KeysTest::clickRunningInside;
     using KeysTest::onTheWire;
+    using KeysTest::spin;
     using KeysTest::waitUntil;
 };
 
@@ -594,6 +617,35 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_GT(wire.rfind('#'), wire.rfind('\x02'))
              << "after the new link's opening: " << cusim::printable(wire);
          EXPECT_FALSE(t.display.log.contains(Failed));
+     }},
+    // The repeat's '"' answered with DLE; in the reconnection's pause TRANSMIT off is
+    // pressed (owed to the new link) and then SUPPLY ON/OFF: no link is rebuilt, and the
+    // owed off's retry finds the radio let go. Nothing goes out, no failure is logged, and
+    // nothing shows transmitting.
+    {"PowerOffInTheReconnectionPauseDropsTheOwedOff",
+     [](KeysTest& base) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         t.sim.scriptAnswer(1, Answer::Dle());
+         bool ran = false;
+         bool owedAtThePowerOff = false;
+         t.display.onRunGUI = [&] {
+             if (ran || !t.link().Reconnecting()) return;
+             ran = true;
+             t.click(PanelKey::BTRANS);
+             owedAtThePowerOff = t.ops().Keys().TransmissionNow().offOwed;
+             t.click(PanelKey::BONOFF);
+         };
+         t.ops().Keys().TXTimer();
+         t.display.onRunGUI = nullptr;
+         ASSERT_TRUE(ran);
+         ASSERT_TRUE(owedAtThePowerOff);
+         EXPECT_EQ(t.sim.linkOpenings(), 1) << "no link rebuilt";
+         TransmissionAcrossTheLink::spin(300ms);  // the owed off's retries
+     },
+     0, false,
+     [](KeysTest& t, const std::string&) {
+         EXPECT_EQ(t.trx().KeyState, ksOff);
+         EXPECT_FALSE(t.display.log.contains(Failed)) << t.display.log.join('|').toStdString();
      }},
     // The reset ends the transmission at the unit; the program forgets it and opens
     // the link again after the unit's restart.
@@ -853,6 +905,18 @@ TEST_F(KeysTest, TXOnOffKeepsAnOwedTransmitOff) {
     EXPECT_NE(wire.find('#', v), std::string::npos) << "the owed off after TX ON/OFF: " << wire;
     EXPECT_FALSE(sim.model().transmitting);
     EXPECT_FALSE(trx().CurState.Transmitting);
+}
+
+// TRANSMIT pressed while an off is still owed (the unit may still transmit): the off
+// gives way to the on, and the on the unit did not take owes it again.
+TEST_F(KeysTest, ATransmitOnNotTakenOwesTheOffItGaveWayTo) {
+    ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
+    sim.clearRecord();
+    display.log.clear();
+    sim.scriptAnswer(1, Answer::Nak(), 5);
+    click(PanelKey::BTRANS);
+    EXPECT_EQ(display.log, QStringList{Failed});
+    expectTheOffOwedAgainGoesOut();
 }
 
 // A SUPPLY ON/OFF taken in the restore's first pass of events (its "Restoring state."

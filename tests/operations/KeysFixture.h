@@ -90,6 +90,20 @@ class KeysTest : public OperationsTest {
             PanelKey::BVOLDN, [this] { return onTheWire(); }, [this] { click(PanelKey::BTRANS); }));
         ASSERT_TRUE(ops().Keys().TransmissionNow().offOwed);
     }
+    // After an on the unit did not take (all five tries of '"') that an owed off gave way
+    // to: nothing shows transmitting, the off is owed again, and its retry sends it after
+    // the tries and unkeys the unit.
+    void expectTheOffOwedAgainGoesOut() {
+        EXPECT_FALSE(trx().CurState.Transmitting);
+        EXPECT_FALSE(ops().Keys().TX.isActive());
+        EXPECT_TRUE(ops().Keys().TransmissionNow().offOwed) << "owed again";
+        ASSERT_TRUE(
+            waitUntil([this] { return !ops().Keys().TransmissionNow().offOwed; }, std::chrono::seconds(1)));
+        const std::string wire = sim.received();
+        EXPECT_EQ(printable(wire.substr(0, 5)), printable(std::string(5, '"')));
+        EXPECT_NE(wire.find('#', 5), std::string::npos) << printable(wire);
+        EXPECT_FALSE(sim.model().transmitting);
+    }
     // How many full refreshes ran since the calls were last emptied.
     int refreshes() const {
         return static_cast<int>(display.calls.count(QStringLiteral("ShowStateAfterFilter")));

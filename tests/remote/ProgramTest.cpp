@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "OperationsFixture.h"
+#include "KeysFixture.h"
 #include "RemoteProgram.h"
 #include "TestClient.h"
 
@@ -17,17 +17,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class RemoteProgramTest : public OperationsTest {
+// The key tests' fixture (its start states and checks) with the remote program on its panel.
+class RemoteProgramTest : public KeysTest {
   protected:
     void SetUp() override {
-        OperationsTest::SetUp();
+        KeysTest::SetUp();
         program->config.TCPServerHost = QStringLiteral("127.0.0.1");
         program->config.TCPServerPort = 0;  // a free port of the system's choice
         remote = std::make_unique<RemoteProgram>(ops());
     }
     void TearDown() override {
         remote.reset();
-        OperationsTest::TearDown();
+        KeysTest::TearDown();
     }
 
     quint16 port() const { return remote->Server.ServerPort(); }
@@ -372,6 +373,19 @@ TEST_F(RemoteProgramTest, AReceiveThatSentNothingDuringARestoreLeavesTheTransmis
     EXPECT_EQ(received(1).substr(0, 1), "#");
     EXPECT_FALSE(sim.model().transmitting);
     EXPECT_FALSE(trx().CurState.Transmitting);
+}
+
+// A remote PTT on while an off is still owed (the unit may still transmit): the off
+// gives way to the on, and the on the unit did not take owes it again. The command runs
+// at once, as the server runs a client's line: events processed before it would let the
+// owed off's retry go first.
+TEST_F(RemoteProgramTest, ARemotePttOnNotTakenOwesTheOffItGaveWayTo) {
+    ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
+    sim.clearRecord();
+    sim.scriptAnswer(1, cusim::Answer::Nak(), 5);
+    const RemoteReply reply = remote->Interpreter.ParseRemoteCommand("T 1", 4532);
+    EXPECT_EQ(reply.lines, std::vector<QByteArray>{QByteArrayLiteral("RPRT -14")});
+    expectTheOffOwedAgainGoesOut();
 }
 
 // A remote receive that meets a line gone away: the radio is let go in its send, and
