@@ -443,14 +443,10 @@ bool KeyOperations::sendTransmitOff() {
         case Outcome::Failed:
             TransmitOffNotTaken();
             return true;
-        case Outcome::Refused: {
+        case Outcome::Refused:
             // Nothing went out: owed as it was.
-            Transmission t = TransmissionNow();
-            t.offOwed = true;
-            t.offNotTaken = before.offNotTaken;
-            WriteTransmission(t);
+            PutBackTransmission(before);
             return true;
-        }
         case Outcome::PoweredOff:
             break;
     }

@@ -521,14 +521,15 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
     bool acted = false;
     bool heldInLoop = true;
     // In every pass of events while the loop runs (a reconnection's too), the timer rests.
-    display.onRunGUI = [&] { heldInLoop = heldInLoop && !(ops().ScanLoopRunning() && timerOn()); };
+    const auto noteTimer = [&] { heldInLoop = heldInLoop && !(ops().ScanLoopRunning() && timerOn()); };
+    display.onRunGUI = noteTimer;
     // From the events of the loop once it has taken `points` points.
     const auto during = [&](std::size_t points, std::function<void()> act) {
         display.onRunGUI = [&, points, act] {
-            heldInLoop = heldInLoop && !(ops().ScanLoopRunning() && timerOn());
+            noteTimer();
             if (acted || scan->Points().size() != points) return;
             acted = true;
-            heldInLoop = ops().ScanHoldsStatus() && !timerOn() && ops().ScanLoopRunning();
+            heldInLoop = heldInLoop && ops().ScanHoldsStatus() && !timerOn() && ops().ScanLoopRunning();
             // A key's refresh inside the loop leaves the hold in place.
             ops().UpdatePanel();
             heldInLoop = heldInLoop && ops().ScanHoldsStatus() && !timerOn();
