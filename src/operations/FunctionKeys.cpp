@@ -411,41 +411,46 @@ void KeyOperations::BTRANSClick() {
         // Keying the transmitter later, once the link is free, would surprise the
         // user: a press that meets a busy link does nothing.
         if (link.ExchangeInFlight() || link.Reconnecting()) return;
-        // An off still owed gives way to the on, and is owed again if the on fails.
+        // An off still owed gives way to the on; an on that was not taken (or not sent)
+        // changes nothing: the off is owed again, as it was.
         const Transmission before = TransmissionNow();
         WriteTransmission({.transmitting = true, .keyed = true});
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
-        // Not known to transmit: nothing repeats the on.
-        if (outcome == Outcome::Failed || outcome == Outcome::Refused)
-            WriteTransmission(before.OwedOffOnly());
+        if (outcome == Outcome::Failed || outcome == Outcome::Refused) PutBackTransmission(before);
     } else {
         // The panel shows receiving at once, and the repeat's next tick finds nothing
-        // to repeat. With another exchange on the wire the off goes out as soon as the
-        // link is free (never dropped).
+        // to repeat; the off is owed until the unit takes it (the writer's rule). With
+        // another exchange on the wire it goes out as soon as the link is free (never
+        // dropped).
         const bool lineBusy = link.ExchangeInFlight() || link.Reconnecting();
-        WriteTransmission({.offOwed = lineBusy});
-        if (!lineBusy && !sendTransmitOff()) return;
+        WriteTransmission({});
+        if (!lineBusy && !sendTransmitOff(TransmissionNow())) return;
     }
     panel_.UpdatePanel();
 }
 
-bool KeyOperations::sendTransmitOff() {
+bool KeyOperations::sendTransmitOff(const Transmission& owed, bool lettingGo) {
     // An off owed because the unit did not take it was reported then: its retries
-    // report nothing.
-    const Transmission before = TransmissionNow();
-    // Going out now: no longer owed (an outcome below may owe it again).
-    setOffOwed(false);
-    switch (send(cu::cmdTransmitOff, {}, !before.offNotTaken)) {
+    // report nothing. The off stays owed while it is on the wire.
+    switch (send(cu::cmdTransmitOff, {}, !owed.offNotTaken)) {
         case Outcome::Taken:
+            EndTransmission(Transmission::End::OffTaken);
+            return true;
         case Outcome::Excused:
+            // The link was rebuilt: its power-on sent the owed off first.
             return true;
         case Outcome::Failed:
-            TransmitOffNotTaken();
+            // The radio being let go shows nothing: the off stays owed for the next
+            // power-on of the run.
+            if (lettingGo)
+                WriteTransmission(Transmission::OffNotTaken(false));
+            else
+                TransmitOffNotTaken();
             return true;
         case Outcome::Refused:
-            // Nothing went out: owed as it was.
-            PutBackTransmission(before);
+            // Nothing went out: owed as the caller held it.
+            PutBackTransmission(owed);
             return true;
         case Outcome::PoweredOff:
             break;
@@ -460,14 +465,18 @@ void KeyOperations::retryTransmitOff() {
         transmitOffRetry_.start(BusyRetryInterval);
         return;
     }
-    // The radio was let go meanwhile: there is no link left to send the off on.
-    if (!link.PortOpen() || panel_.trx().KeyState == ksOff) {
-        setOffOwed(false);
-        return;
-    }
+    // The radio was let go meanwhile: the off stays owed, and the next power-on of the
+    // run sends it first (SendOwedOffFirst). The retry rests till then.
+    if (!link.PortOpen() || panel_.trx().KeyState == ksOff) return;
     // The off alone goes out: the panel shows the outcome with nothing more sent (its
     // refresh would send the mode's filter after every try).
-    if (sendTransmitOff()) panel_.ShowPanelState();
+    if (sendTransmitOff(TransmissionNow())) panel_.ShowPanelState();
+}
+
+bool KeyOperations::SendOwedOff(bool lettingGo) {
+    if (!offOwed_) return true;
+    const CmdBusyScope busy(panel_.trx().link());
+    return sendTransmitOff(TransmissionNow(), lettingGo);
 }
 
 Transmission KeyOperations::TransmissionNow() const {
@@ -482,6 +491,10 @@ void KeyOperations::WriteTransmission(Transmission t) {
 void KeyOperations::PutBackTransmission(const Transmission& before) {
     // Read from this writer, so it held the rule when it was read.
     holdTransmission(before);
+}
+
+void KeyOperations::EndTransmission(Transmission::End end) {
+    holdTransmission(TransmissionNow().EndedBy(end));
 }
 
 void KeyOperations::holdTransmission(const Transmission& t) {
@@ -501,25 +514,14 @@ void KeyOperations::holdTransmission(const Transmission& t) {
     panel_.UpdateTimers();
 }
 
-void KeyOperations::setOffOwed(bool owed) {
-    Transmission t = TransmissionNow();
-    t.offOwed = owed;
-    WriteTransmission(t);
-}
-
 void KeyOperations::TransmitOffNotTaken() {
     WriteTransmission(Transmission::OffNotTaken(panel_.trx().CurState.TXOn));
 }
 
 void KeyOperations::WriteTXOn(bool on) {
     panel_.trx().CurState.TXOn = on;
-    WriteTransmission(TransmissionNow().Settled(on));
-}
-
-bool KeyOperations::ForgetTransmission(bool keepOwedOff) {
-    const Transmission before = TransmissionNow();
-    WriteTransmission(keepOwedOff ? before.OwedOffOnly() : Transmission{});
-    return before.transmitting || before.offOwed;
+    // Settling is one of the ends of a transmission: not under Written's rule.
+    holdTransmission(TransmissionNow().Settled(on));
 }
 
 void KeyOperations::TXTimer() {

@@ -127,12 +127,13 @@ class KeyOperations {
 
     // TRANSMIT (ignores CmdBusy; ksNormal and ksChanMode). Transmitting on: '"' is sent
     // and the TX repeat started; a send that was not taken (no reconnection) logs
-    // "Command failed." and leaves receiving. A press while the transmitter is switched
+    // "Command failed." and leaves the transmission as it was (receiving, an off owed
+    // before still owed); a rebuilt link's power-on sends the off. A press while the transmitter is switched
     // off (TXOn false), or while another exchange is on the wire, cannot key the
     // transmitter and does nothing (no send, no repeat). Transmitting off: the repeat
-    // stops and "#" is sent; when another exchange is on the wire the off is sent as
-    // soon as the link is free (never dropped); an off that was not taken logs "Command
-    // failed." and shows transmitting again. Refreshed (it shows RECEIVE while
+    // stops and "#" is sent, owed until the unit takes it; when another exchange is on
+    // the wire the off is sent as soon as the link is free (never dropped); an off that
+    // was not taken logs "Command failed." and shows transmitting again. Refreshed (it shows RECEIVE while
     // transmitting).
     void BTRANSClick();
 
@@ -144,51 +145,59 @@ class KeyOperations {
     void BTXEQRXClick();
     void BRXEQTXClick();
 
-    // The TX repeat: every 2 s while transmitting, '"' again (failure rule). It tests
-    // neither KeyState nor CmdBusy; a tick while another exchange is on the wire, while
-    // the radio is off or the transmitter switched off (TXOn false), sends nothing (the
-    // next comes 2 s later). It runs by the panel's rule (PanelTimers.h): while
-    // TransmitKeyed, Transmitting and TXOn hold and the radio is on. Letting the radio
-    // go (power off, also the power cycle of a reconnection) ends the transmission in
-    // the state: a rebuilt link never keys the transmitter again by itself.
+    // The TX repeat: every 2 s while transmitting, '"' again (failure rule; a '"' the
+    // unit did not take keeps the transmission as it is). It tests neither KeyState
+    // nor CmdBusy; a tick while another exchange is on the wire, while the radio is off
+    // or the transmitter switched off (TXOn false), sends nothing (the next comes 2 s
+    // later). It runs by the panel's rule (PanelTimers.h): while TransmitKeyed,
+    // Transmitting and TXOn hold and the radio is on. Letting the radio go (power off,
+    // also the power cycle of a reconnection) turns the transmission into an owed off:
+    // a rebuilt link never keys the transmitter again by itself.
     QTimer TX;
     static constexpr std::chrono::milliseconds TransmitRepeatInterval{2000};
     void TXTimer();
     // ---- The transmission (Transmission.h)
     // What the program believes now: Transmitting, TransmitKeyed, an off owed.
     Transmission TransmissionNow() const;
-    // The one writer of the transmission, under Transmission::Written: nothing begins
-    // transmitting (or keyed) while the transmitter is off (TXOn false), a belief held
-    // already lasts until the transmitter is settled (WriteTXOn), and keyed goes only
-    // with transmitting. An owed off arms its retry: once the link is free (every
-    // BusyRetryInterval; its try reports a failure like any send), or, owed because
-    // the unit did not take it (offNotTaken), every TransmitRepeatInterval, so that the
-    // link stays usable between tries, reporting nothing (that failure was reported).
-    // An off owed already for the same reason keeps its retry's phase; an off no longer
-    // owed stops it. The timers follow; nothing is sent.
+    // The one writer of the transmission is holdTransmission (private), reached only
+    // through the four below. Whatever is held, an owed off arms its retry: once the
+    // link is free (every BusyRetryInterval; its try reports a failure like any send),
+    // or, owed because the unit did not take it (offNotTaken), every
+    // TransmitRepeatInterval, so that the link stays usable between tries, reporting
+    // nothing. An off owed already for the same reason keeps its retry's phase; an off
+    // no longer owed stops it. While the radio is off the retry rests, the off still
+    // owed: the next power-on of the run sends it first (SendOwedOff). The timers
+    // follow; nothing is sent by a write.
+    //
+    // Under Transmission::Written: nothing begins transmitting (or keyed) while the
+    // transmitter is off (TXOn false), a belief held already lasts until the
+    // transmitter is settled (WriteTXOn), keyed goes only with transmitting, and a
+    // unit that may be keyed stays so: a write that would end it owes the off.
     void WriteTransmission(Transmission t);
-    // A command that sent nothing changes nothing: the transmission exactly as before
-    // it (as TransmissionNow read it then), also a belief the rule would not let begin
-    // now (the remote PTT's write-back when its send was refused).
+    // A command that changed nothing (nothing sent, or the unit did not take it): the
+    // transmission exactly as before it (as TransmissionNow read it then), also a
+    // belief the rule would not let begin now.
     void PutBackTransmission(const Transmission& before);
+    // The unit ended the transmission: it took an off or a reset (Transmission::End;
+    // the settled transmitter goes through WriteTXOn).
+    void EndTransmission(Transmission::End end);
     // The last TRANSMIT (the key or a remote PTT) asked for transmitting and the unit
     // took it: set by an on, cleared by an on that was not taken, by an off whatever its
     // outcome (an off the unit refused shows transmitting, but nothing repeats the on)
-    // and wherever the transmission is forgotten (ForgetTransmission).
+    // and wherever the transmission becomes an owed off.
     bool TransmitKeyed() const { return transmitKeyed_; }
     // A TRANSMIT off (the key's, its retry's, a remote PTT's) that the unit did not take
     // while the program believed the unit keyed: it may still transmit. With the
     // transmitter on, the panel shows transmitting and TRANSMIT offers the off again
     // (nothing repeats the on). With it off (a restore wrote TXOn false before the off
     // went), nothing may show transmitting: the off stays owed and its retry sends it
-    // again at the transmit repeat's pace, until the unit takes it or the radio is let
-    // go (which sends it once more).
+    // again at the transmit repeat's pace, until the unit takes it; the let-go and the
+    // next power-on try it too.
     void TransmitOffNotTaken();
-    // The program stops believing in a transmission (the radio let go, a reset):
-    // Transmitting and TransmitKeyed cleared, the timers set, and unless keepOwedOff an
-    // off waiting for the link dropped (a link being rebuilt keeps it: it goes out on
-    // the new link). True when there was one (transmitting, or an off owed to the unit).
-    bool ForgetTransmission(bool keepOwedOff = false);
+    // An owed off sent now, holding CmdBusy: by the let-go (lettingGo: an off not taken
+    // stays owed, nothing shows transmitting) and first thing by a power-on. True when
+    // nothing was owed, or the radio was not powered off in the events of the send.
+    bool SendOwedOff(bool lettingGo);
     // Every write of TXOn but a whole record's (a state or channel file loaded,
     // BringBackState, the defaults): the transmitter switched as on says, and the
     // transmission settled with it (Transmission::Settled): switched off it ends (an
@@ -344,14 +353,15 @@ class KeyOperations {
     void volumeKey(int step);
     void dimmerKey(bool up);
     void retryDimmerUp();
-    // TRANSMIT off, now that the link is free (put off again when the link refused
-    // it); false when the radio was powered off in its events. And its retry, which
-    // sends the off alone.
-    bool sendTransmitOff();
+    // TRANSMIT off, now that the link is free; owed is the transmission the caller
+    // holds for it, put back as it is when the link refused the send (nothing went
+    // out). Not taken: see TransmitOffNotTaken (lettingGo: the off stays owed). False
+    // when the radio was powered off in its events. And its retry, which sends the off
+    // alone.
+    bool sendTransmitOff(const Transmission& owed, bool lettingGo = false);
     void retryTransmitOff();
-    // The transmission as it is, with the off owed or not.
-    void setOffOwed(bool owed);
-    // Holds t as the transmission (the fields, the owed off's retry, the timers).
+    // The one writer: holds t as the transmission (the fields, the owed off's retry,
+    // the timers).
     void holdTransmission(const Transmission& t);
 
     // The mode keys.

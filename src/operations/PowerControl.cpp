@@ -33,14 +33,45 @@ constexpr int HousekeepingInterval = 500;  // ms
 PowerControl::PowerControl(FrontPanel& panel) : panel_(panel) {
     FLSP_RCMD.setInterval(HousekeepingInterval);
     QObject::connect(&FLSP_RCMD, &QTimer::timeout, [this] { FLSP_RCMDTimer(); });
+    letGoRetry_.setSingleShot(true);
+    letGoRetry_.setInterval(LetGoRetryInterval);
+    QObject::connect(&letGoRetry_, &QTimer::timeout, [this] {
+        const std::function<void()> again = std::move(letGoAgain_);
+        letGoAgain_ = {};
+        if (again) again();
+    });
 }
 
 void PowerControl::BONOFFClick(bool closeLink) {
-    if (panel_.trx().link().CmdBusy || closing_) return;
-    if (!panel_.trx().link().PortOpen())
+    CuLink& link = panel_.trx().link();
+    if (link.CmdBusy || closing_) return;
+    if (!link.PortOpen()) {
         PowerOn();
-    else
-        PowerOff(closeLink);
+        return;
+    }
+    // Put off while a send is on the wire with the unit perhaps keyed; a press for the
+    // radio as it was: dropped once it was let go or cycled meanwhile.
+    const unsigned generation = link.PowerGeneration();
+    if (letGoWaitsForTheLine([this, closeLink, generation] {
+            if (panel_.trx().link().PowerGeneration() == generation) BONOFFClick(closeLink);
+        }))
+        return;
+    PowerOff(closeLink);
+}
+
+bool PowerControl::letGoWaitsForTheLine(std::function<void()> again) {
+    CuLink& link = panel_.trx().link();
+    // The off can go out now, or not at all (a line gone, a link the unit dropped, the
+    // close-down's shut link): the let-go goes on, keeping an off it could not send
+    // for the next power-on.
+    if (!link.ExchangeInFlight() || link.Reconnecting() || !link.PortOpen() || link.ShutDown() ||
+        link.port().lineLost())
+        return false;
+    if (!panel_.Keys().TransmissionNow().MayBeKeyed()) return false;
+    // This runs in the events of that exchange, which ends once this returns.
+    letGoAgain_ = std::move(again);
+    letGoRetry_.start();
+    return true;
 }
 
 void PowerControl::PowerOn() {
@@ -106,6 +137,9 @@ void PowerControl::PowerOn() {
         if (takenOver()) return;
     }
     if (takenOver()) return;
+    // An off the radio was let go with (its line lost, the link dropped by the unit,
+    // the off not taken) goes out before anything else: the unit may still transmit.
+    if (!panel_.Keys().SendOwedOff(false) || takenOver()) return;
 
     trx.KeyState = ksNormal;
     // The panel polls as status reading stands from here: a band scan's hold ends (a
@@ -188,22 +222,20 @@ void PowerControl::PowerOff(bool closeLink) {
 }
 
 void PowerControl::unkeyBeforeLettingGo() {
-    Transceiver& trx = panel_.trx();
-    CuLink& link = trx.link();
-    // What the program believes (transmitting, or an off still owed to the unit) is
-    // forgotten whatever happens below: no saved state and no power-on after this one
-    // carries a transmission, and nothing keys the transmitter again by itself. A link
-    // being rebuilt keeps an owed off for the new link (the unit ended the old one).
-    if (link.Reconnecting()) {
-        panel_.Keys().ForgetTransmission(true);
+    CuLink& link = panel_.trx().link();
+    KeyOperations& keys = panel_.Keys();
+    // A transmission believed becomes an owed off (the writer's rule): no saved state
+    // and no power-on after this one carries a transmission, and nothing keys the
+    // transmitter again by itself.
+    keys.WriteTransmission({});
+    if (!keys.TransmissionNow().offOwed) return;
+    // A link being rebuilt sends it first on the new link (the unit dropped the old
+    // one); a line gone, a close-down under way or (should a let-go not have waited
+    // for it) an exchange on the wire leave it owed to the next power-on of the run.
+    if (link.Reconnecting() || !link.PortOpen() || link.ShutDown() || link.port().lineLost() ||
+        link.ExchangeInFlight())
         return;
-    }
-    if (!panel_.Keys().ForgetTransmission()) return;
-    // A line gone or a close-down under way has nobody to tell; an exchange on the
-    // wire would refuse the send.
-    if (!link.PortOpen() || link.ShutDown() || link.port().lineLost() || link.ExchangeInFlight()) return;
-    const CmdBusyScope busy(link);
-    panel_.ReportFailure(link.SendCommand(cu::cmdTransmitOff));
+    keys.SendOwedOff(true);
 }
 
 void PowerControl::forgetSession() {
@@ -237,7 +269,16 @@ void PowerControl::WaitHoldingBusy(double seconds, const QString& text) {
 void PowerControl::MRECCUClick() {
     CuLink& link = panel_.trx().link();
     if (link.CmdBusy || closing_) return;
-    if (link.PortOpen()) PowerOff(false);
+    if (link.PortOpen()) {
+        // As SUPPLY ON/OFF: put off while a send is on the wire with the unit perhaps
+        // keyed, and dropped once the radio was let go or cycled meanwhile.
+        const unsigned generation = link.PowerGeneration();
+        if (letGoWaitsForTheLine([this, generation] {
+                if (panel_.trx().link().PowerGeneration() == generation) MRECCUClick();
+            }))
+            return;
+        PowerOff(false);
+    }
     //% "Trying to reconnect to the CU."
     panel_.AddMessage(qtTrId("skanti.trytorec"));
     // The unit's side of the line settles; no events meanwhile.
@@ -263,11 +304,12 @@ void PowerControl::MRESETClick() {
     // Powered off by the user in the events of the send: the radio stays off.
     if (link.PowerGeneration() != generation && !link.Reconnected) return;
     // A reset the unit took ended any transmission; the unit restarts with its port
-    // closed. One it did not take may leave it keyed: a transmitter the program
-    // believes keyed is unkeyed before the port closes. This is no power-off: nothing
-    // is saved, and the power-on below loads the state saved at the last one.
-    if (sent || link.Reconnected)
-        panel_.Keys().ForgetTransmission();
+    // closed. One it did not take (a rebuilt link's included) may leave it keyed: a
+    // transmitter the program believes keyed is unkeyed before the port closes. This
+    // is no power-off: nothing is saved, and the power-on below loads the state saved
+    // at the last one.
+    if (sent)
+        panel_.Keys().EndTransmission(Transmission::End::ResetTaken);
     else
         unkeyBeforeLettingGo();
     radioUp_ = false;
@@ -322,8 +364,11 @@ void PowerControl::CloseProgram() {
     // question, No to the retry question) while it waits for its DLE or sits in a box
     // about a failed save finds it under way.
     if (closing_) return;
-    closing_ = true;
     CuLink& link = panel_.trx().link();
+    // Asked in the events of a send with the unit perhaps keyed (File > Exit): put off
+    // until the line is free, so that the off goes out before the DLE.
+    if (letGoWaitsForTheLine([this] { CloseProgram(); })) return;
+    closing_ = true;
     radioUp_ = false;
     forgetSession();
     panel_.UpdateTimers();
@@ -333,7 +378,6 @@ void PowerControl::CloseProgram() {
         link.CloseRemote();
         link.ClosePort();  // lets the DLE leave the port first
     }
-    panel_.Keys().ForgetTransmission();
     // Code that this close-down returns into (a power-on asked from inside a
     // reconnection, say) finds the link shut and unwinds without sending.
     link.Shutdown();

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 
 class FrontPanel;
 class HousekeepingTick;
@@ -22,7 +23,10 @@ class PowerControl {
 
     // SUPPLY ON/OFF: does nothing while CmdBusy is set (or once the program is closing);
     // powers on when the port is closed, otherwise powers off (closeLink: with DLE and
-    // the log cleared, as from the key).
+    // the log cleared, as from the key). A power-off asked while another exchange is on
+    // the wire (in its events) and the unit may be keyed is put off until the line is
+    // free, so that the off goes out before the port closes (LetGoRetryInterval); it
+    // is dropped once the radio was let go or cycled meanwhile.
     void BONOFFClick(bool closeLink);
     // Opens the port and the link, brings the radio to the last state (or reads it with
     // the firmware-92.0 option), starts the housekeeping timer and the remote server.
@@ -35,11 +39,13 @@ class PowerControl {
     // not yet reported dropped, a readout's hold on the flash released, the band scan's
     // hold on the status poll ended, as at a reset's port close and the close-down),
     // except by the power cycle of a link rebuilt after a DLE, which goes on with the
-    // same session; a transmitter the program believes
-    // keyed is unkeyed ('#', unless the link is being rebuilt or the line is gone) and
-    // Transmitting cleared; with closeLink the link is ended with DLE and the log
-    // cleared; then the port is closed, the settings and (when one was loaded in this
-    // run) the last state saved, the remote clients dropped and the panel disabled.
+    // same session; a transmission the program believes becomes an owed off
+    // (Transmitting cleared), which is sent ('#') unless the link is being rebuilt, the
+    // line is gone or another exchange is on the wire: an off not sent or not taken
+    // stays owed, and the next power-on of the run sends it first; with closeLink the
+    // link is ended with DLE and the log cleared; then the port is closed, the settings
+    // and (when one was loaded in this run) the last state saved, the remote clients
+    // dropped and the panel disabled.
     void PowerOff(bool closeLink);
     // True from the end of a power-on to the next power-off (or a reset's closing of
     // the port, or the close-down): the panel's timers may run. Set by those steps (and
@@ -47,7 +53,8 @@ class PowerControl {
     bool RadioUp() const { return radioUp_; }
     void SetRadioUp(bool up) { radioUp_ = up; }
 
-    // Reconnect to CU: power off keeping the link, a pause, power on.
+    // Reconnect to CU: power off keeping the link, a pause, power on. Put off as
+    // SUPPLY ON/OFF's power-off is.
     void MRECCUClick();
     // Reset RTX: "!" to the unit, the port closed by hand (no power-off: nothing is
     // saved and no DLE goes out), 7 s, power on. A "!" the unit did not take is
@@ -67,7 +74,9 @@ class PowerControl {
     // unkeys a transmitter believed keyed, ends the link and closes the port, saves
     // what was loaded, then ends the process with status 0 through the display.
     // Closing from its start: a call while one close-down is under way (in the events
-    // of its DLE's wait or of a box about a failed save) does nothing.
+    // of its DLE's wait or of a box about a failed save) does nothing. Asked while
+    // another exchange is on the wire and the unit may be keyed, it is put off as
+    // SUPPLY ON/OFF's power-off is (never dropped).
     void CloseProgram();
     // The same close-down asked from outside (a stop signal), without the question.
     // While characters of an exchange are on the wire (this may run in the events that
@@ -75,6 +84,7 @@ class PowerControl {
     // exchange has ended, so that the DLE can go out; once closing it does nothing.
     void CloseProgramWhenLineFree();
     static constexpr std::chrono::milliseconds CloseRetryInterval{50};
+    static constexpr std::chrono::milliseconds LetGoRetryInterval{50};
     bool Closing() const { return closing_; }
 
     // The 500 ms housekeeping timer: it runs by the panel's rule while the radio is on
@@ -98,6 +108,12 @@ class PowerControl {
     void WaitHoldingBusy(double seconds, const QString& text);
     // Before the radio is let go: see PowerOff.
     void unkeyBeforeLettingGo();
+    // A let-go asked in the events of another exchange while the unit may be keyed
+    // (transmitting, or an off owed), with a line that could carry the off: letting go
+    // now would close the port with the off unsent. Then again is run once the line
+    // is free (tried every LetGoRetryInterval; a later put-off replaces it) and true
+    // is returned.
+    bool letGoWaitsForTheLine(std::function<void()> again);
     // Where the radio is let go (power-off, a reset's port close, the close-down; not
     // the power cycle of a link rebuilt after a DLE): the status events not yet
     // reported dropped, the flash's hold released.
@@ -106,5 +122,7 @@ class PowerControl {
     FrontPanel& panel_;
     bool closing_ = false;
     QObject closeRetryContext_;  // owns the put-off close-down's timer
+    QTimer letGoRetry_;          // the put-off let-go's next try
+    std::function<void()> letGoAgain_;
     bool radioUp_ = false;  // from the end of a power-on to the power-off
 };

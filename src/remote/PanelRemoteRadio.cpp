@@ -94,6 +94,9 @@ void PanelRemoteRadio::WriteTransmission(const Transmission& t) {
 void PanelRemoteRadio::PutBackTransmission(const Transmission& before) {
     panel_.Keys().PutBackTransmission(before);
 }
+void PanelRemoteRadio::EndTransmission(Transmission::End end) {
+    panel_.Keys().EndTransmission(end);
+}
 void PanelRemoteRadio::TransmitOffNotTaken() {
     panel_.Keys().TransmitOffNotTaken();
 }

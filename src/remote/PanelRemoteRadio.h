@@ -40,6 +40,7 @@ class PanelRemoteRadio : public RemoteRadio, public HousekeepingPanel {
     Transmission TransmissionNow() const override;
     void WriteTransmission(const Transmission& t) override;
     void PutBackTransmission(const Transmission& before) override;
+    void EndTransmission(Transmission::End end) override;
     void TransmitOffNotTaken() override;
     bool TuneOnRemoteFreq() const override;
     bool ShowHamlibCmds() const override;

@@ -79,12 +79,16 @@ class RemoteRadio {
     // re-sends the on), an off owed to the unit.
     virtual Transmission TransmissionNow() const = 0;
     // Written by the panel's one writer under Transmission::Written: nothing begins
-    // transmitting (nor keyed) while the transmitter is off; the timers follow. Sends
-    // nothing.
+    // transmitting (nor keyed) while the transmitter is off, and a unit that may be
+    // keyed stays so (a write that would end it owes the off); the timers follow.
+    // Sends nothing.
     virtual void WriteTransmission(const Transmission& t) = 0;
-    // A command that sent nothing: the transmission put back exactly as TransmissionNow
-    // read it before the command. Sends nothing.
+    // A command that changed nothing (nothing sent, or the unit did not take it): the
+    // transmission put back exactly as TransmissionNow read it before the command.
+    // Sends nothing.
     virtual void PutBackTransmission(const Transmission& before) = 0;
+    // The unit ended the transmission (Transmission::EndedBy): a receive it took.
+    virtual void EndTransmission(Transmission::End end) = 0;
     // A receive command the unit did not take while the program believed the unit
     // keyed: shown transmitting while the transmitter is on, an off owed otherwise.
     virtual void TransmitOffNotTaken() = 0;

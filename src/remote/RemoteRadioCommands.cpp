@@ -274,7 +274,8 @@ void RemoteInterpreter::SetPtt(Call& call) {
     const Transmission before = radio_.TransmissionNow();
     unsigned generation = radio_.PowerGeneration();
     // The panel believes the new direction while the command goes out, as after the
-    // TRANSMIT key: an on keys (an off still owed gives way to it), an off is on its way.
+    // TRANSMIT key: an on keys (an off still owed gives way to it), an off is owed
+    // until the unit takes it (the writer's rule).
     radio_.WriteTransmission(on ? Transmission{.transmitting = true, .keyed = true} : Transmission{});
     // The transmit command alone: no panel refresh follows (its filter command would
     // go out after it). The next tick shows the panel's state, sending nothing: the
@@ -282,6 +283,7 @@ void RemoteInterpreter::SetPtt(Call& call) {
     const Sent sent = radio_.SendCommand(on ? cu::cmdTransmitOn : cu::cmdTransmitOff);
     if (sent != Sent::Refused) server_.RemoteShowPending = true;
     if (sent == Sent::Taken) {
+        if (!on) radio_.EndTransmission(Transmission::End::OffTaken);
         call.ReplyCode = Done;
         return;
     }
@@ -292,24 +294,25 @@ void RemoteInterpreter::SetPtt(Call& call) {
         call.ReplyCode = Busy;
         return;
     }
-    // Not taken. A radio let go meanwhile (a lost line, a rebuilt link) has ended the
-    // transmission itself: nothing is written back.
+    // Not taken. A radio let go meanwhile (a lost line, a rebuilt link) has made the
+    // transmission an owed off itself: nothing is written back.
     const bool goesOn = !radio_.Reconnected() && radio_.GoesOn(generation);
     if (on) {
-        // Not known to transmit: never keep keying it through the repeat timer; an off
-        // that was owed before stays owed.
-        if (goesOn) radio_.WriteTransmission(before.OwedOffOnly());
+        // The unit did not take the on: the transmission exactly as it was (keyed and
+        // repeating, receiving, an off owed).
+        if (goesOn) radio_.PutBackTransmission(before);
         call.ReplyCode = Busy;
     } else {
         // The transmission as it was before the command (a client sends receive whether
         // or not the panel transmits), with nothing repeating the on: transmitting, the
         // unit may still transmit, as after the key's own off; receiving, it stays so,
-        // and an off owed before stays owed.
+        // and an off owed before stays owed (its failure reported by the reply code
+        // alone).
         if (goesOn) {
             if (before.transmitting)
                 radio_.TransmitOffNotTaken();
             else
-                radio_.WriteTransmission(before.OwedOffOnly());
+                radio_.PutBackTransmission(before);
         }
         call.ReplyCode = UnitRefused;
     }

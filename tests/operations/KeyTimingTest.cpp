@@ -550,18 +550,24 @@ TEST_F(KeysTest, AFailedTXOnOffKeepsAnOwedTransmitOff) {
     EXPECT_FALSE(sim.model().transmitting);
 }
 
-// What the link does to a transmission: a line that is gone takes no TRANSMIT off, a
-// link rebuilt after a DLE still gets the off owed to the old one, and Reset RTX (the
-// unit stops transmitting by itself) sends none. Each row starts transmitting, with an
-// unused simulator of its own (a hang-up is not undone). About 3.5 s for the DLE (the
+// What the link does to a transmission: a line that is gone takes no TRANSMIT off (it
+// stays owed to the next power-on of the run), a link rebuilt after a DLE gets the off
+// owed to the old one (a transmission believed included) first, a let-go asked inside
+// a send waits for the line and unkeys the unit, and Reset RTX (the unit stops
+// transmitting by itself) sends none. Each row starts transmitting, with an unused
+// simulator of its own (a hang-up is not undone). About 3.5 s for the DLE (the
 // reconnection's pause) and 7 s for the reset (its wait for the unit's restart).
 struct LinkChangeCase {
     const char* name;
     std::function<void(KeysTest&)> run;
-    int offs;      // TRANSMIT offs ('#') the unit receives from the start of the row
-    bool radioOn;  // the radio is on again afterwards
+    int offs;        // TRANSMIT offs ('#') the unit receives from the start of the row
+    bool radioOn;    // the radio is on again afterwards
+    bool owedAfter;  // an off is still owed afterwards (the radio let go without it)
     std::function<void(KeysTest&, const std::string& wire)> check;
 };
+
+// The opening of the link: SOH STX CAN and three CR.
+const std::string linkOpening = "\x01\x02\x18\r\r\r";
 
 void PrintTo(const LinkChangeCase& c, std::ostream* os) {
     *os << c.name;
@@ -585,7 +591,7 @@ const LinkChangeCase linkChangeCases[] = {
          t.sim.hangUp();
          t.ops().Keys().TXTimer();
      },
-     0, false,
+     0, false, true,
      [](KeysTest& t, const std::string&) {
          EXPECT_FALSE(t.display.log.contains(QStringLiteral("Sent: #")))
              << t.display.log.join('|').toStdString();
@@ -612,17 +618,65 @@ const LinkChangeCase linkChangeCases[] = {
          ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil(
              [&t] { return !t.ops().Keys().TransmissionNow().offOwed; }, 2s));
      },
-     1, true,
+     1, true, false,
      [](KeysTest& t, const std::string& wire) {
-         EXPECT_GT(wire.rfind('#'), wire.rfind('\x02'))
-             << "after the new link's opening: " << cusim::printable(wire);
+         const std::size_t opened = wire.rfind(linkOpening);
+         ASSERT_NE(opened, std::string::npos) << cusim::printable(wire);
+         EXPECT_EQ(wire.find('#'), opened + linkOpening.size())
+             << "first on the new link: " << cusim::printable(wire);
          EXPECT_FALSE(t.display.log.contains(Failed));
+     }},
+    // The repeat's '"' answered with DLE while the unit transmits: the unit dropped the
+    // old link, so the transmission believed becomes an owed off, which the new link's
+    // power-on sends before anything else.
+    {"DLEWhileTransmitting",
+     [](KeysTest& t) {
+         t.sim.scriptAnswer(1, Answer::Dle());
+         t.ops().Keys().TXTimer();
+         EXPECT_EQ(t.sim.linkOpenings(), 2) << "the link was rebuilt";
+     },
+     1, true, false,
+     [](KeysTest& t, const std::string& wire) {
+         const std::size_t opened = wire.rfind(linkOpening);
+         ASSERT_NE(opened, std::string::npos) << cusim::printable(wire);
+         EXPECT_EQ(wire.find('#'), opened + linkOpening.size())
+             << "first on the new link: " << cusim::printable(wire);
+         EXPECT_FALSE(t.sim.model().transmitting);
+         EXPECT_FALSE(t.display.log.contains(Failed));
+     }},
+    // SUPPLY ON/OFF pressed while the repeat's '"' is on the wire (its answer garbage,
+    // logged): the power-off waits until the line is free, then unkeys the unit before
+    // its DLE.
+    {"PowerOffInsideTheRepeatsSendWaitsForTheLine",
+     [](KeysTest& base) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         t.sim.scriptAnswer(1, Answer::Byte('?'));
+         bool ran = false;
+         bool portOpenAfterThePress = false;
+         t.display.onRunGUI = [&] {
+             if (ran || !t.onTheWire()) return;
+             ran = true;
+             t.click(PanelKey::BONOFF);
+             portOpenAfterThePress = t.link().PortOpen();
+         };
+         t.ops().Keys().TXTimer();
+         t.display.onRunGUI = nullptr;
+         ASSERT_TRUE(ran);
+         EXPECT_TRUE(portOpenAfterThePress) << "put off while the send is on the wire";
+         ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil([&t] { return !t.link().PortOpen(); }, 1s));
+     },
+     1, false, false,
+     [](KeysTest& t, const std::string& wire) {
+         EXPECT_EQ(cusim::printable(wire), cusim::printable("\"\"#\x10"));
+         EXPECT_FALSE(t.sim.model().transmitting);
+         EXPECT_EQ(t.trx().KeyState, ksOff);
      }},
     // The repeat's '"' answered with DLE; in the reconnection's pause TRANSMIT off is
     // pressed (owed to the new link) and then SUPPLY ON/OFF: no link is rebuilt, and the
-    // owed off's retry finds the radio let go. Nothing goes out, no failure is logged, and
-    // nothing shows transmitting.
-    {"PowerOffInTheReconnectionPauseDropsTheOwedOff",
+    // owed off's retry finds the radio let go. Nothing goes out, no failure is logged,
+    // nothing shows transmitting, and the off stays owed: the next power-on sends it
+    // first.
+    {"PowerOffInTheReconnectionPauseOwesTheOffToTheNextPowerOn",
      [](KeysTest& base) {
          auto& t = static_cast<TransmissionAcrossTheLink&>(base);
          t.sim.scriptAnswer(1, Answer::Dle());
@@ -642,14 +696,23 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_EQ(t.sim.linkOpenings(), 1) << "no link rebuilt";
          TransmissionAcrossTheLink::spin(300ms);  // the owed off's retries
      },
-     0, false,
-     [](KeysTest& t, const std::string&) {
+     0, false, true,
+     [](KeysTest& base, const std::string&) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
          EXPECT_EQ(t.trx().KeyState, ksOff);
          EXPECT_FALSE(t.display.log.contains(Failed)) << t.display.log.join('|').toStdString();
+         t.sim.clearRecord();
+         t.click(PanelKey::BONOFF);
+         ASSERT_TRUE(t.link().PortOpen());
+         const std::string wire = t.sim.received();
+         EXPECT_EQ(cusim::printable(wire.substr(0, linkOpening.size() + 1)), cusim::printable(linkOpening + "#"))
+             << cusim::printable(wire);
+         EXPECT_FALSE(t.ops().Keys().TransmissionNow().offOwed);
+         EXPECT_FALSE(t.trx().CurState.Transmitting);
      }},
     // The reset ends the transmission at the unit; the program forgets it and opens
     // the link again after the unit's restart.
-    {"ResetRTX", [](KeysTest& t) { t.ops().Power().MRESETClick(); }, 0, true,
+    {"ResetRTX", [](KeysTest& t) { t.ops().Power().MRESETClick(); }, 0, true, false,
      [](KeysTest&, const std::string& wire) {
          const std::string resetThenOpening = std::string(cu::cmdReset) + "\x01\x02\x18\r\r\r";
          EXPECT_EQ(cusim::printable(wire.substr(0, resetThenOpening.size())),
@@ -662,7 +725,7 @@ const LinkChangeCase linkChangeCases[] = {
          t.sim.scriptAnswer(1, Answer::Nak(), 5);
          t.ops().Power().MRESETClick();
      },
-     1, true,
+     1, true, false,
      [](KeysTest& t, const std::string& wire) {
          const std::string refusedThenOff = std::string(5, '!') + "#";
          EXPECT_EQ(cusim::printable(wire.substr(0, refusedThenOff.size())), cusim::printable(refusedThenOff));
@@ -680,10 +743,10 @@ TEST_P(TransmissionAcrossTheLink, EndsTheTransmissionWithTheOffsTheLineCanTake) 
     EXPECT_EQ(count(wire, '#'), c.offs) << cusim::printable(wire);
     EXPECT_FALSE(trx().CurState.Transmitting);
     EXPECT_FALSE(ops().Keys().TransmitKeyed());
-    EXPECT_FALSE(ops().Keys().TransmissionNow().offOwed);
+    EXPECT_EQ(ops().Keys().TransmissionNow().offOwed, c.owedAfter);
     EXPECT_FALSE(ops().Keys().TX.isActive());
-    c.check(*this, wire);
     ASSERT_EQ(link().PortOpen(), c.radioOn);
+    c.check(*this, wire);
     if (!c.radioOn) return;
     settle();
     sim.clearRecord();

@@ -31,7 +31,8 @@ class KeysTest : public OperationsTest {
     void startFrom(const Setup& setup) {
         ops().Keys().StopCommandRepeat();
         trx().CurState = baseline_;
-        ops().Keys().WriteTransmission({});
+        // A fresh start: whatever a row before believed of the unit is gone with it.
+        ops().Keys().PutBackTransmission({});
         trx().KeyState = ksNormal;
         trx().RXModeCmd.clear();
         trx().TXModeCmd.clear();

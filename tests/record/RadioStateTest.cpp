@@ -128,19 +128,49 @@ TEST(TransmissionRule, WrittenSettledAndAnOffNotTaken) {
         {"ABeliefHeldLastsWithTheTransmitterOff", keyed, keyed, false, keyed},
         {"AnOffEndsItWithTheTransmitterOff", keyed, owed, false, owed},
         {"NothingRepeatsAnOnWhileReceiving", none, {.keyed = true}, true, none},
-        {"AnOffNotTakenGoesOnlyWithAnOwedOff", owedNotTaken, {.offNotTaken = true}, true, none},
         {"AnOwedOffKeepsItsReason", owedNotTaken, owedNotTaken, false, owedNotTaken},
+        {"AnOnTakesAnOwedOffOver", owed, keyed, true, keyed},
+        // A write never ends what the unit may still have: it owes the off instead
+        // (an off on its way, a link rebuilt or let go, a command not taken).
+        {"AWriteThatWouldEndATransmissionOwesTheOff", keyed, none, true, owed},
+        {"ItOwesTheOffWithTheTransmitterOffToo", receiving, none, false, owed},
+        {"AWriteNeverDropsAnOwedOff", owed, none, true, owed},
+        {"NorItsReason", owedNotTaken, {.offNotTaken = true}, true, owedNotTaken},
+        {"AnOnNotBegunWithTheTransmitterOffLeavesTheOffOwed", owedNotTaken, keyed, false, owedNotTaken},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(r.now.Written(r.next, r.txOn), r.written);
     }
-    // The transmitter settled: off ends the transmission and keeps the owed off.
+    // The ends, the only ways out of a unit that may be keyed.
     constexpr Transmission keyedAndOwed{
         .transmitting = true, .keyed = true, .offOwed = true, .offNotTaken = true};
+    using End = Transmission::End;
+    struct EndRow {
+        const char* name;
+        Transmission now;
+        End end;
+        Transmission ended;
+    };
+    const EndRow ends[] = {
+        {"AnOffTakenEndsATransmission", keyed, End::OffTaken, none},
+        {"AnOffTakenEndsAnOwedOff", owedNotTaken, End::OffTaken, none},
+        {"AResetTakenEndsEverything", keyedAndOwed, End::ResetTaken, none},
+        // The transmitter settled off transmits no more; an owed off stays owed.
+        {"ASettledTransmitterEndsATransmission", keyed, End::SettledOff, none},
+        {"ButNotAnOwedOff", keyedAndOwed, End::SettledOff, owedNotTaken},
+    };
+    for (const EndRow& r : ends) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.now.EndedBy(r.end), r.ended);
+    }
+    // Settled: off is End::SettledOff, on keeps the belief.
     EXPECT_EQ(keyedAndOwed.Settled(false), owedNotTaken);
     EXPECT_EQ(keyedAndOwed.Settled(true), keyedAndOwed);
     EXPECT_EQ(keyedAndOwed.OwedOffOnly(), owedNotTaken);
+    EXPECT_TRUE(receiving.MayBeKeyed());
+    EXPECT_TRUE(owed.MayBeKeyed());
+    EXPECT_FALSE(none.MayBeKeyed());
     // An off not taken: shown transmitting with the transmitter on, owed with it off.
     EXPECT_EQ(Transmission::OffNotTaken(true), receiving);
     EXPECT_EQ(Transmission::OffNotTaken(false), owedNotTaken);

@@ -80,6 +80,7 @@ class FuzzRadio : public RemoteRadio {
     // Under the panel's writer's rule (Transmission::Written).
     void WriteTransmission(const Transmission& t) override { hold(TransmissionNow().Written(t, state.TXOn)); }
     void PutBackTransmission(const Transmission& before) override { hold(before); }
+    void EndTransmission(Transmission::End end) override { hold(TransmissionNow().EndedBy(end)); }
     void TransmitOffNotTaken() override { WriteTransmission(Transmission::OffNotTaken(state.TXOn)); }
     bool TuneOnRemoteFreq() const override { return (random_() & 1) != 0; }
     bool ShowHamlibCmds() const override { return (random_() % 8) == 0; }

@@ -375,6 +375,79 @@ TEST_F(RemoteProgramTest, AReceiveThatSentNothingDuringARestoreLeavesTheTransmis
     EXPECT_FALSE(trx().CurState.Transmitting);
 }
 
+// Transmitting, then a state file with the transmitter off loaded, and the unit answers
+// the restore's first character with DLE and takes neither "v" that follows (the power
+// cycle's restore, then the rest of the load's): the unit dropped the link while keyed.
+// The transmission believed becomes an off owed to the new link, which goes out first on
+// it; afterwards nothing is owed, nothing shows transmitting and the unit is unkeyed.
+TEST_F(RemoteProgramTest, ADleInTheRestoresMomentSendsTheOffFirstOnTheNewLink) {
+    powerOn();
+    ops().Keys().Click(PanelKey::BTRANS);
+    ASSERT_TRUE(trx().CurState.Transmitting);
+    TRadioState file = trx().CurState;
+    file.TXOn = false;
+    file.Transmitting = false;
+    const QString path = folders.StatesDir + QStringLiteral("TXOff.dat");
+    writeState(path, file);
+    dialogs.openFile = path;
+    settle();
+    sim.clearRecord();
+    ASSERT_TRUE(sim.model().transmitting);
+
+    // The restore: ":;142000\r242\r100\rw2\rx+08\rXCLy80\rpnkrvWz5\r" C. Its ':' meets
+    // the DLE; after the new link's opening (six characters) the off, the power cycle's
+    // restore (its "v" the 45th character) and the rest of the load's (its "v" the 82nd,
+    // after the first's tries).
+    sim.scriptAnswer(1, cusim::Answer::Dle());
+    sim.scriptAnswer(45, cusim::Answer::Nak(), 5);
+    sim.scriptAnswer(82, cusim::Answer::Nak(), 5);
+    ops().Files().MLSTATEClick();
+    settle();
+    const std::string wire = received();
+    ASSERT_EQ(sim.linkOpenings(), 2) << wire;
+    const std::size_t firstTries = wire.find("vvvvv");
+    ASSERT_NE(firstTries, std::string::npos) << wire;
+    EXPECT_NE(wire.find("vvvvv", firstTries + 5), std::string::npos) << "neither v taken: " << wire;
+    const std::size_t opened = wire.rfind(printable("\x01\x02\x18\r\r\r"));
+    ASSERT_NE(opened, std::string::npos) << wire;
+    EXPECT_EQ(wire.find('#'), opened + printable("\x01\x02\x18\r\r\r").size()) << wire;
+    EXPECT_FALSE(sim.model().transmitting);
+    EXPECT_FALSE(trx().CurState.Transmitting);
+    EXPECT_FALSE(ops().Keys().TransmissionNow().MayBeKeyed());
+}
+
+// A remote PTT on while the panel already transmits, which the unit does not take (all
+// five tries of '"'): the command changed nothing. The transmission stays keyed with its
+// repeat, the PTT query says so, and TRANSMIT sends the off that unkeys the unit.
+TEST_F(RemoteProgramTest, ARemotePttOnNotTakenWhileTransmittingLeavesItKeyed) {
+    powerOn();
+    TestClient client(port());
+    ops().Keys().Click(PanelKey::BTRANS);
+    ASSERT_TRUE(trx().CurState.Transmitting);
+    const Transmission keyed = ops().Keys().TransmissionNow();
+    settle();
+    sim.clearRecord();
+
+    sim.scriptAnswer(1, cusim::Answer::Nak(), 5);
+    client.Send("T 1\n");
+    ASSERT_TRUE(client.WaitFor("RPRT -14\n", 5s)) << client.received;
+    EXPECT_EQ(received(5), printable(std::string(5, '"')));
+    EXPECT_EQ(ops().Keys().TransmissionNow(), keyed) << "as it was";
+    EXPECT_TRUE(ops().Keys().TX.isActive()) << "the repeat goes on";
+    client.received.clear();
+    client.Send("t\n");
+    EXPECT_TRUE(client.WaitFor("1\n")) << client.received;
+    sim.clearRecord();
+    EXPECT_TRUE(PumpUntil([&] { return received().find('"') != std::string::npos; }, 2500ms))
+        << "the repeat's next on";
+    settle();
+    sim.clearRecord();
+    ops().Keys().Click(PanelKey::BTRANS);
+    EXPECT_EQ(received(1).substr(0, 1), "#");
+    EXPECT_FALSE(sim.model().transmitting);
+    EXPECT_FALSE(trx().CurState.Transmitting);
+}
+
 // A remote PTT on while an off is still owed (the unit may still transmit): the off
 // gives way to the on, and the on the unit did not take owes it again. The command runs
 // at once, as the server runs a client's line: events processed before it would let the
@@ -389,8 +462,9 @@ TEST_F(RemoteProgramTest, ARemotePttOnNotTakenOwesTheOffItGaveWayTo) {
 }
 
 // A remote receive that meets a line gone away: the radio is let go in its send, and
-// the transmission with it; the failed off does not bring it back, so that nothing
-// (the state, the PTT query, the next power-on) believes the unit keyed.
+// the transmission becomes an owed off (sent first by the next power-on of the run); the
+// failed off does not bring it back, so that nothing (the state, the PTT query) shows
+// the unit keyed.
 TEST_F(RemoteProgramTest, APttOffThatFindsTheLineGoneLeavesNoTransmissionBehind) {
     powerOn();
     TestClient client(port());
@@ -404,6 +478,7 @@ TEST_F(RemoteProgramTest, APttOffThatFindsTheLineGoneLeavesNoTransmissionBehind)
     EXPECT_FALSE(trx().CurState.Transmitting);
     EXPECT_FALSE(ops().Keys().TransmitKeyed());
     EXPECT_FALSE(ops().Keys().TX.isActive());
+    EXPECT_TRUE(ops().Keys().TransmissionNow().offOwed);
 }
 
 // "TUNE when remote changes frequency": the next tick presses TX TUNE and then releases

@@ -109,6 +109,10 @@ class SimRemoteRadio : public RemoteRadio {
         hold(before);
         ++transmissionWrites;
     }
+    void EndTransmission(Transmission::End end) override {
+        hold(TransmissionNow().EndedBy(end));
+        ++transmissionWrites;
+    }
     void TransmitOffNotTaken() override {
         ++offsNotTaken;
         WriteTransmission(Transmission::OffNotTaken(tr_.CurState.TXOn));
