@@ -109,7 +109,7 @@ TEST_F(TransceiverTest, LowPowerAfterReconnectionShowsWhatTheRadioHas) {
     };
     const Row rows[] = {
         {"TakenAgain", {Answer::Ack()}, powerLow, {}},
-        {"RefusedAgain",
+        {"NotTakenAgain",
          std::vector<Answer>(5, Answer::Nak()),
          powerMedium,
          {QStringLiteral("Command failed.")}},

@@ -434,8 +434,9 @@ TEST_F(ScanTest, CloseWithTheRadioOffSendsNothingAndLeavesTheTimerOff) {
 // key's full refresh, and then the poll runs as status reading stands (ticked by the
 // scan). Close window gives the user's status reading back, and the poll with it. A
 // radio let go ends the hold: the next power-on polls as the tick stands. A link
-// rebuilt inside the loop (the unit answers a TUNE up with DLE) powers on again, which
-// ends the hold once the loop is over. The timer never runs while the loop does.
+// rebuilt inside the loop (the unit answers a TUNE up with DLE) powers on again, and
+// the tick of "Status reading" from the loop's events enables the poll: each ends the
+// hold once the loop is over. The timer never runs while the loop does.
 enum class ScanEnd {
     EndOfRange,
     StopScan,
@@ -443,7 +444,8 @@ enum class ScanEnd {
     PowerOff,
     CloseWindowInLoop,
     CloseDown,
-    DleInLoop
+    DleInLoop,
+    TickInLoop
 };
 enum class WindowGoes { CloseWindow, WindowManagersClose, LeftOpen };
 
@@ -475,11 +477,15 @@ std::vector<AfterScanCase> afterScanCases() {
                          WindowGoes::CloseWindow, ticked});
         cases.push_back(
             {status + "CloseDownWhileTheLoopRuns", ScanEnd::CloseDown, WindowGoes::LeftOpen, ticked});
-        // A reconnection costs its 3 s pause: the two ways the window goes that differ.
-        for (const WindowGoes window : {WindowGoes::LeftOpen, WindowGoes::CloseWindow})
-            cases.push_back(
-                {status + "DleInTheLoop" + (window == WindowGoes::LeftOpen ? "LeftOpen" : "ThenCloseWindow"),
-                 ScanEnd::DleInLoop, window, ticked});
+        // The hold ended with the loop (a reconnection costs its 3 s pause): the two ways
+        // the window goes that differ.
+        const std::pair<ScanEnd, const char*> withTheLoop[] = {{ScanEnd::DleInLoop, "DleInTheLoop"},
+                                                               {ScanEnd::TickInLoop, "TickInTheLoop"}};
+        for (const auto& [end, endName] : withTheLoop)
+            for (const WindowGoes window : {WindowGoes::LeftOpen, WindowGoes::CloseWindow})
+                cases.push_back(
+                    {status + endName + (window == WindowGoes::LeftOpen ? "LeftOpen" : "ThenCloseWindow"),
+                     end, window, ticked});
     }
     return cases;
 }
@@ -510,6 +516,21 @@ class AfterScanTest : public ScanTest, public ::testing::WithParamInterface<Afte
             expectExchange(when);
         else
             expectNoExchange(when);
+    }
+    // The item's click, as the menu makes it: the check toggled, then its handler.
+    void clickStatusReading() {
+        ops().Status().SetMStatusTicked(!ticked());
+        ops().Status().MStatusClick();
+    }
+    // A short scan from status reading off, run to its end; the window stays open and
+    // the hold with it.
+    void scanLeavingTheWindowOpen() {
+        ops().Status().SetMStatusTicked(false);
+        setRange(14000000, 14003000, 1000);
+        scan->BSTARTScaNClick();
+        ASSERT_EQ(scan->Points().size(), 4u) << received();
+        ASSERT_TRUE(ops().ScanHoldsStatus());
+        expectNoExchange("after the loop");
     }
 };
 
@@ -568,12 +589,23 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
             sim.scriptAnswer(15, Answer::Dle());
             points = 1;
             break;
+        case ScanEnd::TickInLoop:
+            // Shown ticked by the scan: the first click unticks, the second ticks again.
+            // After each the hold stays, and the timer rests, until the loop is over.
+            during(3, [&] {
+                for (int click = 0; click < 2; ++click) {
+                    clickStatusReading();
+                    heldInLoop = heldInLoop && ops().ScanHoldsStatus() && !timerOn();
+                }
+            });
+            break;
     }
     scan->BSTARTScaNClick();
     display.onRunGUI = nullptr;
     ASSERT_EQ(scan->Points().size(), points) << received();
-    EXPECT_TRUE(heldInLoop) << "held while the loop runs, a refresh there too";
+    EXPECT_TRUE(heldInLoop) << "held while the loop runs, a refresh or the tick there too";
     EXPECT_FALSE(ops().ScanLoopRunning()) << "the loop has ended";
+    const bool endedWithTheLoop = c.end == ScanEnd::DleInLoop || c.end == ScanEnd::TickInLoop;
 
     if (c.end == ScanEnd::CloseDown) {
         EXPECT_EQ(display.ends, 1);
@@ -594,13 +626,15 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
     if (c.end == ScanEnd::PowerOff) {
         ASSERT_FALSE(link().PortOpen());
         EXPECT_FALSE(ops().ScanHoldsStatus()) << "ended with the radio";
-    } else if (c.end == ScanEnd::DleInLoop) {
-        // The rebuilt link's power-on restored the state and ended the hold with the loop.
-        ASSERT_TRUE(link().PortOpen());
-        EXPECT_TRUE(display.log.contains(QStringLiteral("Restoring state.")))
-            << display.log.join('\n').toStdString();
-        EXPECT_FALSE(ops().ScanHoldsStatus());
-        EXPECT_TRUE(ticked()) << "still the scan's tick";
+    } else if (endedWithTheLoop) {
+        if (c.end == ScanEnd::DleInLoop) {
+            // The rebuilt link's power-on restored the state.
+            ASSERT_TRUE(link().PortOpen());
+            EXPECT_TRUE(display.log.contains(QStringLiteral("Restoring state.")))
+                << display.log.join('\n').toStdString();
+        }
+        EXPECT_FALSE(ops().ScanHoldsStatus()) << "ended with the loop";
+        EXPECT_TRUE(ticked()) << "the scan's tick, or the tick from the loop";
         expectPollAsTicked("after the loop, the window still open");
     } else {
         // The loop is over; the hold is not.
@@ -635,7 +669,7 @@ TEST_P(AfterScanTest, TheScanHoldsTheStatusPollUntilCloseWindowARefreshOrTheRadi
         expectPollAsTicked("after the power-on");
         return;
     }
-    if (c.end == ScanEnd::DleInLoop && c.window != WindowGoes::CloseWindow) {
+    if (endedWithTheLoop && c.window != WindowGoes::CloseWindow) {
         // Nothing held it again: a key's refresh polls on as the scan's tick stands.
         ops().Keys().Click(PanelKey::BINTER);
         EXPECT_TRUE(ticked());
@@ -663,12 +697,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, AfterScanTest, ::testing::ValuesIn(afterScanCases
 TEST_F(AfterScanTest, TheKeyRulesInTheNormalStateAndTheTickInTheChannelModeEndTheHold) {
     for (const bool channelMode : {false, true}) {
         SCOPED_TRACE(channelMode ? "the tick in the channel mode" : "the key rules in the normal state");
-        ops().Status().SetMStatusTicked(false);
-        setRange(14000000, 14003000, 1000);
-        scan->BSTARTScaNClick();
-        ASSERT_EQ(scan->Points().size(), 4u) << received();
-        ASSERT_TRUE(ops().ScanHoldsStatus());
-        expectNoExchange("after the loop");
+        ASSERT_NO_FATAL_FAILURE(scanLeavingTheWindowOpen());
         if (!channelMode) {
             ops().SetActiveButtons();
         } else {
@@ -677,11 +706,9 @@ TEST_F(AfterScanTest, TheKeyRulesInTheNormalStateAndTheTickInTheChannelModeEndTh
             ASSERT_EQ(trx().KeyState, ksChanMode) << received();
             EXPECT_TRUE(ops().ScanHoldsStatus()) << "the channel mode's key rules leave it";
             expectNoExchange("in the channel mode");
-            // The item's click, as the menu makes it: the check toggled, then its handler.
             // Shown ticked by the scan, so the first click unticks and the second ticks.
             for (int click = 0; click < 2; ++click) {
-                ops().Status().SetMStatusTicked(!ticked());
-                ops().Status().MStatusClick();
+                clickStatusReading();
                 EXPECT_FALSE(ops().ScanHoldsStatus());
             }
         }
@@ -694,6 +721,41 @@ TEST_F(AfterScanTest, TheKeyRulesInTheNormalStateAndTheTickInTheChannelModeEndTh
         ASSERT_FALSE(ticked());
         if (trx().KeyState != ksNormal) ops().Entry().MEXITCHANClick();
         ASSERT_EQ(trx().KeyState, ksNormal);
+        scan->BCLEARSCANClick();
+    }
+}
+
+// The key rules in the normal state leave the hold in place while "Enable all controls"
+// keeps the keys as they are, or while the unit scans; without either, the same key
+// rules end it.
+TEST_F(AfterScanTest, TheKeyRulesInTheNormalStateLeaveTheHoldWithEnableAllControlsOrTheUnitScanning) {
+    struct Row {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Row rows[] = {
+        {"Enable all controls ticked", [&](bool on) { ops().Config().MENALL = on; }},
+        {"the unit scans", [&](bool on) { trx().CurState.Scanning = on; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(scanLeavingTheWindowOpen());
+        ASSERT_EQ(trx().KeyState, ksNormal);
+        row.set(true);
+        ops().SetActiveButtons();
+        EXPECT_TRUE(ops().ScanHoldsStatus()) << "left in place";
+        EXPECT_FALSE(timerOn());
+        EXPECT_EQ(timerOn(), ruled());
+        expectNoExchange("after the key rules");
+        row.set(false);
+        ops().SetActiveButtons();
+        EXPECT_FALSE(ops().ScanHoldsStatus()) << "ended by the same key rules";
+        EXPECT_TRUE(ticked());
+        expectPollAsTicked("afterwards");
+        // Close window gives back the tick from before the scan (off); the next row
+        // starts from there.
+        scan->BCLOSEWClick();
+        ASSERT_FALSE(ticked());
         scan->BCLEARSCANClick();
     }
 }
