@@ -48,11 +48,12 @@ struct TimerConditions {
     // Transmitting: written only by KeyOperations' writer, never begun with the
     // transmitter off; a restore's load may write TXOn false before its TX command
     // settles the transmission, and the belief lasts till then (the repeat sends
-    // nothing meanwhile).
+    // nothing meanwhile) or becomes an owed off (an off on its way or not taken, a
+    // link rebuilt or let go).
     bool transmitting = false;
     // The last TRANSMIT (key or remote PTT) keyed: set with the on before it is sent,
     // cleared when the unit did not take it, by every off and wherever the transmission
-    // is forgotten (TransmitKeyed, KeyOperations').
+    // becomes an owed off (TransmitKeyed, KeyOperations').
     bool transmitKeyed = false;
     // The housekeeping has something to do: a blink, a remote request, a lamp to show.
     bool housekeepingWork = false;

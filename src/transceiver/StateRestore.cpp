@@ -108,8 +108,8 @@ void Transceiver::RestoreStateNow(unsigned generation) {
 
     // The unit's transmitter settled in the program's state on every way out: by the
     // TX command's outcome, or as the unit had it when the sequence ends before it (a
-    // channel state, a refused 10 Hz step). A radio let go meanwhile has forgotten
-    // the transmission already.
+    // channel state, a refused 10 Hz step). A radio let go meanwhile has made the
+    // transmission an owed off already.
     struct TransmitterSettled {
         Transceiver& trx;
         bool settled = false;

@@ -29,7 +29,9 @@ struct Transmission {
                      // "#" to a unit that does not transmit does no harm)
         ResetTaken   // the unit took a reset, which ends any transmission
     };
-    constexpr Transmission EndedBy(End end) const { return end == End::SettledOff ? OwedOffOnly() : Transmission{}; }
+    constexpr Transmission EndedBy(End end) const {
+        return end == End::SettledOff ? OwedOffOnly() : Transmission{};
+    }
 
     // The rule of every other write: what the program believes after next is written
     // over this belief, with the transmitter switched as txOn says.
@@ -45,7 +47,8 @@ struct Transmission {
         if (!txOn && !keyed) next.keyed = false;
         if (!next.transmitting) next.keyed = false;
         if (!next.offOwed) next.offNotTaken = false;
-        if (MayBeKeyed() && !next.MayBeKeyed()) next = {.offOwed = true, .offNotTaken = offOwed && offNotTaken};
+        if (MayBeKeyed() && !next.MayBeKeyed())
+            next = {.offOwed = true, .offNotTaken = offOwed && offNotTaken};
         return next;
     }
     // The owed off alone, as it is: receiving, nothing keyed.

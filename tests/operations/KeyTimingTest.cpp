@@ -582,6 +582,29 @@ class TransmissionAcrossTheLink : public KeysTest, public ::testing::WithParamIn
     using KeysTest::waitUntil;
 };
 
+// letGo run in the events of the transmit repeat's '"' (its answer garbage, logged): it
+// is put off while the send is on the wire, and done once the line is free.
+void letGoInsideTheRepeatsSend(KeysTest& base, const std::function<void(KeysTest&)>& letGo) {
+    auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+    t.sim.scriptAnswer(1, Answer::Byte('?'));
+    bool ran = false;
+    bool portOpenAfterIt = false;
+    t.display.onRunGUI = [&] {
+        if (ran || !t.onTheWire()) return;
+        ran = true;
+        letGo(t);
+        portOpenAfterIt = t.link().PortOpen();
+    };
+    t.ops().Keys().TXTimer();
+    t.display.onRunGUI = nullptr;
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(portOpenAfterIt) << "put off while the send is on the wire";
+    const unsigned generation = t.link().PowerGeneration();
+    ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil(
+        [&t, generation] { return t.link().PowerGeneration() != generation; }, 1s));
+    TransmissionAcrossTheLink::spin(100ms);
+}
+
 const LinkChangeCase linkChangeCases[] = {
     // The repeat's tick finds the line gone: the radio is let go without a word to it
     // (every send shows in the log).
@@ -590,6 +613,7 @@ const LinkChangeCase linkChangeCases[] = {
          t.program->config.radio.MSHOWC = true;
          t.sim.hangUp();
          t.ops().Keys().TXTimer();
+         TransmissionAcrossTheLink::spin(300ms);  // the owed off's retry finds the radio let go
      },
      0, false, true,
      [](KeysTest& t, const std::string&) {
@@ -648,28 +672,33 @@ const LinkChangeCase linkChangeCases[] = {
     // logged): the power-off waits until the line is free, then unkeys the unit before
     // its DLE.
     {"PowerOffInsideTheRepeatsSendWaitsForTheLine",
-     [](KeysTest& base) {
-         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
-         t.sim.scriptAnswer(1, Answer::Byte('?'));
-         bool ran = false;
-         bool portOpenAfterThePress = false;
-         t.display.onRunGUI = [&] {
-             if (ran || !t.onTheWire()) return;
-             ran = true;
-             t.click(PanelKey::BONOFF);
-             portOpenAfterThePress = t.link().PortOpen();
-         };
-         t.ops().Keys().TXTimer();
-         t.display.onRunGUI = nullptr;
-         ASSERT_TRUE(ran);
-         EXPECT_TRUE(portOpenAfterThePress) << "put off while the send is on the wire";
-         ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil([&t] { return !t.link().PortOpen(); }, 1s));
+     [](KeysTest& t) {
+         letGoInsideTheRepeatsSend(t, [](KeysTest& t) { t.ops().Power().BONOFFClick(true); });
      },
      1, false, false,
      [](KeysTest& t, const std::string& wire) {
          EXPECT_EQ(cusim::printable(wire), cusim::printable("\"\"#\x10"));
          EXPECT_FALSE(t.sim.model().transmitting);
          EXPECT_EQ(t.trx().KeyState, ksOff);
+     }},
+    // File > Exit answered Yes there: the close-down waits as well, and its off goes out
+    // before the DLE.
+    {"ExitInsideTheRepeatsSendWaitsForTheLine",
+     [](KeysTest& t) { letGoInsideTheRepeatsSend(t, [](KeysTest& t) { t.ops().Power().CloseProgram(); }); },
+     1, false, false,
+     [](KeysTest& t, const std::string& wire) {
+         EXPECT_EQ(cusim::printable(wire), cusim::printable("\"\"#\x10"));
+         EXPECT_FALSE(t.sim.model().transmitting);
+         EXPECT_EQ(t.display.ends, 1);
+     }},
+    // Reconnect to CU chosen there: the same wait, the off, then the new opening.
+    {"ReconnectInsideTheRepeatsSendWaitsForTheLine",
+     [](KeysTest& t) { letGoInsideTheRepeatsSend(t, [](KeysTest& t) { t.ops().Power().MRECCUClick(); }); }, 1,
+     true, false,
+     [](KeysTest& t, const std::string& wire) {
+         const std::string offThenOpening = "\"\"#" + linkOpening;
+         EXPECT_EQ(cusim::printable(wire.substr(0, offThenOpening.size())), cusim::printable(offThenOpening));
+         EXPECT_EQ(t.sim.linkOpenings(), 2);
      }},
     // The repeat's '"' answered with DLE; in the reconnection's pause TRANSMIT off is
     // pressed (owed to the new link) and then SUPPLY ON/OFF: no link is rebuilt, and the
@@ -705,7 +734,8 @@ const LinkChangeCase linkChangeCases[] = {
          t.click(PanelKey::BONOFF);
          ASSERT_TRUE(t.link().PortOpen());
          const std::string wire = t.sim.received();
-         EXPECT_EQ(cusim::printable(wire.substr(0, linkOpening.size() + 1)), cusim::printable(linkOpening + "#"))
+         EXPECT_EQ(cusim::printable(wire.substr(0, linkOpening.size() + 1)),
+                   cusim::printable(linkOpening + "#"))
              << cusim::printable(wire);
          EXPECT_FALSE(t.ops().Keys().TransmissionNow().offOwed);
          EXPECT_FALSE(t.trx().CurState.Transmitting);
