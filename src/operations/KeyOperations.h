@@ -128,13 +128,13 @@ class KeyOperations {
     // TRANSMIT (ignores CmdBusy; ksNormal and ksChanMode). Transmitting on: '"' is sent
     // and the TX repeat started; a send that was not taken (no reconnection) logs
     // "Command failed." and leaves the transmission as it was (receiving, an off owed
-    // before still owed); a rebuilt link's power-on sends the off. A press while the transmitter is switched
-    // off (TXOn false), or while another exchange is on the wire, cannot key the
-    // transmitter and does nothing (no send, no repeat). Transmitting off: the repeat
-    // stops and "#" is sent, owed until the unit takes it; when another exchange is on
-    // the wire the off is sent as soon as the link is free (never dropped); an off that
-    // was not taken logs "Command failed." and shows transmitting again. Refreshed (it shows RECEIVE while
-    // transmitting).
+    // before still owed); a rebuilt link's power-on sends the off. A press while the
+    // transmitter is switched off (TXOn false), or while another exchange is on the
+    // wire, cannot key the transmitter and does nothing (no send, no repeat).
+    // Transmitting off: the repeat stops and "#" is sent, owed until the unit takes it;
+    // when another exchange is on the wire the off is sent as soon as the link is free
+    // (never dropped); an off that was not taken logs "Command failed." and shows
+    // transmitting again. Refreshed (it shows RECEIVE while transmitting).
     void BTRANSClick();
 
     // TX=RX (refuses): with RXFreq in the TX range, TXFreq := RXFreq rounded to 100 Hz
@@ -182,7 +182,8 @@ class KeyOperations {
     // the settled transmitter goes through WriteTXOn).
     void EndTransmission(Transmission::End end);
     // The last TRANSMIT (the key or a remote PTT) asked for transmitting and the unit
-    // took it: set by an on, cleared by an on that was not taken, by an off whatever its
+    // took it: set by an on, put back as it was by an on that was not taken (cleared,
+    // unless the unit was keyed already before it), cleared by an off whatever its
     // outcome (an off the unit refused shows transmitting, but nothing repeats the on)
     // and wherever the transmission becomes an owed off.
     bool TransmitKeyed() const { return transmitKeyed_; }

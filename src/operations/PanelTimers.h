@@ -52,8 +52,8 @@ struct TimerConditions {
     // link rebuilt or let go).
     bool transmitting = false;
     // The last TRANSMIT (key or remote PTT) keyed: set with the on before it is sent,
-    // cleared when the unit did not take it, by every off and wherever the transmission
-    // becomes an owed off (TransmitKeyed, KeyOperations').
+    // put back as it was when the unit did not take it, cleared by every off and
+    // wherever the transmission becomes an owed off (TransmitKeyed, KeyOperations').
     bool transmitKeyed = false;
     // The housekeeping has something to do: a blink, a remote request, a lamp to show.
     bool housekeepingWork = false;
