@@ -431,8 +431,9 @@ void KeyOperations::BTRANSClick() {
 }
 
 bool KeyOperations::sendTransmitOff(const Transmission& owed, bool lettingGo) {
-    // An off owed because the unit did not take it was reported then: its retries
-    // report nothing. The off stays owed while it is on the wire.
+    // An off owed because the unit did not take it had that failure reported by its
+    // sender (logged by TRANSMIT and the let-go; a remote receive's reply code says it):
+    // its retries report nothing. The off stays owed while it is on the wire.
     switch (send(cu::cmdTransmitOff, {}, !owed.offNotTaken)) {
         case Outcome::Taken:
             EndTransmission(Transmission::End::OffTaken);
