@@ -582,6 +582,15 @@ class TransmissionAcrossTheLink : public KeysTest, public ::testing::WithParamIn
     using KeysTest::waitUntil;
 };
 
+// The first character after the last link opening on wire is the TRANSMIT off, and the
+// only one.
+void expectTheOffFirstOnTheNewLink(const std::string& wire) {
+    const std::size_t opened = wire.rfind(linkOpening);
+    ASSERT_NE(opened, std::string::npos) << cusim::printable(wire);
+    EXPECT_EQ(wire.find('#'), opened + linkOpening.size())
+        << "first on the new link: " << cusim::printable(wire);
+}
+
 // letGo run in the events of the transmit repeat's '"' (its answer garbage, logged): it
 // is put off while the send is on the wire, and done once the line is free.
 void letGoInsideTheRepeatsSend(KeysTest& base, const std::function<void(KeysTest&)>& letGo) {
@@ -644,10 +653,7 @@ const LinkChangeCase linkChangeCases[] = {
      },
      1, true, false,
      [](KeysTest& t, const std::string& wire) {
-         const std::size_t opened = wire.rfind(linkOpening);
-         ASSERT_NE(opened, std::string::npos) << cusim::printable(wire);
-         EXPECT_EQ(wire.find('#'), opened + linkOpening.size())
-             << "first on the new link: " << cusim::printable(wire);
+         expectTheOffFirstOnTheNewLink(wire);
          EXPECT_FALSE(t.display.log.contains(Failed));
      }},
     // The repeat's '"' answered with DLE while the unit transmits: the unit dropped the
@@ -661,10 +667,7 @@ const LinkChangeCase linkChangeCases[] = {
      },
      1, true, false,
      [](KeysTest& t, const std::string& wire) {
-         const std::size_t opened = wire.rfind(linkOpening);
-         ASSERT_NE(opened, std::string::npos) << cusim::printable(wire);
-         EXPECT_EQ(wire.find('#'), opened + linkOpening.size())
-             << "first on the new link: " << cusim::printable(wire);
+         expectTheOffFirstOnTheNewLink(wire);
          EXPECT_FALSE(t.sim.model().transmitting);
          EXPECT_FALSE(t.display.log.contains(Failed));
      }},

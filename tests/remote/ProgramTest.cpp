@@ -33,6 +33,22 @@ class RemoteProgramTest : public KeysTest {
 
     quint16 port() const { return remote->Server.ServerPort(); }
     bool called(const QString& call) const { return display.calls.contains(call); }
+    // Powered on and transmitting (TRANSMIT), with a state file of the transmitter off
+    // ready for Load state's dialog; the record emptied.
+    void transmittingWithAStateFileOfTheTransmitterOffChosen() {
+        powerOn();
+        ops().Keys().Click(PanelKey::BTRANS);
+        ASSERT_TRUE(trx().CurState.Transmitting);
+        TRadioState file = trx().CurState;
+        file.TXOn = false;
+        file.Transmitting = false;
+        const QString path = folders.StatesDir + QStringLiteral("TXOff.dat");
+        writeState(path, file);
+        dialogs.openFile = path;
+        settle();
+        sim.clearRecord();
+        ASSERT_TRUE(sim.model().transmitting);
+    }
 
     std::unique_ptr<RemoteProgram> remote;
 };
@@ -331,19 +347,8 @@ TEST_F(RemoteProgramTest, ARemoteReceiveNotTakenLeavesTheTransmissionAsItWas) {
 // says so as if the receive had never come: transmitting as keyed, the transmitter on,
 // and TRANSMIT sends the off that unkeys it.
 TEST_F(RemoteProgramTest, AReceiveThatSentNothingDuringARestoreLeavesTheTransmissionToTheRestore) {
-    powerOn();
-    ops().Keys().Click(PanelKey::BTRANS);
-    ASSERT_TRUE(trx().CurState.Transmitting);
+    ASSERT_NO_FATAL_FAILURE(transmittingWithAStateFileOfTheTransmitterOffChosen());
     const Transmission keyed = ops().Keys().TransmissionNow();
-    TRadioState file = trx().CurState;
-    file.TXOn = false;
-    file.Transmitting = false;
-    const QString path = folders.StatesDir + QStringLiteral("TXOff.dat");
-    writeState(path, file);
-    dialogs.openFile = path;
-    settle();
-    sim.clearRecord();
-    ASSERT_TRUE(sim.model().transmitting);
 
     // A garbage answer makes the link log in mid-exchange; the "v" after it is refused
     // five times. The restore: ":;142000\r242\r100\rw2\rx+08\rXCLy80\rpnkrvWz5\r".
@@ -381,18 +386,7 @@ TEST_F(RemoteProgramTest, AReceiveThatSentNothingDuringARestoreLeavesTheTransmis
 // The transmission believed becomes an off owed to the new link, which goes out first on
 // it; afterwards nothing is owed, nothing shows transmitting and the unit is unkeyed.
 TEST_F(RemoteProgramTest, ADleInTheRestoresMomentSendsTheOffFirstOnTheNewLink) {
-    powerOn();
-    ops().Keys().Click(PanelKey::BTRANS);
-    ASSERT_TRUE(trx().CurState.Transmitting);
-    TRadioState file = trx().CurState;
-    file.TXOn = false;
-    file.Transmitting = false;
-    const QString path = folders.StatesDir + QStringLiteral("TXOff.dat");
-    writeState(path, file);
-    dialogs.openFile = path;
-    settle();
-    sim.clearRecord();
-    ASSERT_TRUE(sim.model().transmitting);
+    ASSERT_NO_FATAL_FAILURE(transmittingWithAStateFileOfTheTransmitterOffChosen());
 
     // The restore: ":;142000\r242\r100\rw2\rx+08\rXCLy80\rpnkrvWz5\r" C. Its ':' meets
     // the DLE; after the new link's opening (six characters) the off, the power cycle's
