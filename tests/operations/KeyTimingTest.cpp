@@ -5,6 +5,7 @@
 
 #include "CuCommands.h"
 #include "KeysFixture.h"
+#include "TimerNames.h"
 
 namespace {
 
@@ -550,6 +551,37 @@ TEST_F(KeysTest, AFailedTXOnOffKeepsAnOwedTransmitOff) {
     EXPECT_FALSE(sim.model().transmitting);
 }
 
+// TX ON/OFF pressed while DIMMER down's command is on the wire (answered with garbage
+// once; DIMMER down neither holds CmdBusy nor refreshes the panel): its "u" or "v" is
+// refused, and the transmitter is switched back as the unit kept it. The timers follow
+// the switch back as well, at once and after DIMMER down: the clock rests only while
+// the transmitter is on, and the deferred follow runs only with it.
+TEST_F(KeysTest, ATXOnOffRefusedByAnExchangeOnTheWireLeavesTheTimersTheRuleSays) {
+    program->config.radio.Transceiver = TransmitterFollow::DeferredUpdate;
+    powerOnAndKeep();
+    for (const bool txOn : {false, true}) {
+        SCOPED_TRACE(txOn ? "its v refused" : "its u refused");
+        startFrom([txOn](Transceiver& t, FrontPanel&) { t.CurState.TXOn = txOn; });
+        ops().UpdateTimers();
+        ASSERT_EQ(display.windowTimers.Clock, !txOn);
+        ASSERT_EQ(ops().Follow().TXFUpTimer.isActive(), txOn);
+        sim.scriptAnswer(1, Answer::Byte('?'));
+        ASSERT_TRUE(clickRunningInside(
+            PanelKey::BDIMDN, [this] { return onTheWire(); },
+            [&] {
+                click(PanelKey::BTXONOFF);
+                EXPECT_EQ(trx().CurState.TXOn, txOn) << "switched back";
+                EXPECT_EQ(NamesOf(runningTimers()), NamesOf(ruledTimers())) << "as the key left them";
+            }));
+        EXPECT_EQ(received(4), printable("zz4\r")) << "nothing of TX ON/OFF went out";
+        EXPECT_EQ(trx().CurState.TXOn, txOn);
+        EXPECT_EQ(NamesOf(runningTimers()), NamesOf(ruledTimers())) << "once DIMMER down is done";
+        EXPECT_EQ(display.windowTimers.Clock, !txOn);
+        EXPECT_EQ(ops().Follow().TXFUpTimer.isActive(), txOn);
+        EXPECT_FALSE(link().CmdBusy);
+    }
+}
+
 // What the link does to a transmission: a line that is gone takes no TRANSMIT off (it
 // stays owed to the next power-on of the run), a link rebuilt after a DLE gets the off
 // owed to the old one (a transmission believed included) first, a let-go asked inside
@@ -931,12 +963,7 @@ TEST_F(KeysTest, AWaitingDimmerUpIsDroppedWhenTheRadioIsSwitchedOff) {
 // with the transmitter off, and the off stays owed until the unit takes it, sent again
 // at the transmit repeat's pace.
 TEST_F(KeysTest, AnOwedTransmitOffNotTakenWithTheTransmitterOffStaysOwedAndGoesOutAgain) {
-    ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
-    ops().Keys().WriteTXOn(false);
-    ASSERT_TRUE(ops().Keys().TransmissionNow().offOwed) << "a transmitter written off keeps the owed off";
-    settle();
-    sim.clearRecord();
-    display.log.clear();
+    ASSERT_NO_FATAL_FAILURE(startWithAnOffOwedAndTheTransmitterOff());
     sim.scriptAnswer(1, Answer::Nak(), 5);
     const auto offs = [this] {
         const std::string wire = sim.received();
@@ -961,11 +988,7 @@ TEST_F(KeysTest, AnOwedTransmitOffNotTakenWithTheTransmitterOffStaysOwedAndGoesO
 // (its five tries, no refresh's filter command after it), and "Command failed." is
 // logged once for the owed off, not once per retry. Once the unit takes it, it is over.
 TEST_F(KeysTest, TheOwedOffsRetrySendsTheOffAloneAndReportsItsFailureOnce) {
-    ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
-    ops().Keys().WriteTXOn(false);
-    settle();
-    sim.clearRecord();
-    display.log.clear();
+    ASSERT_NO_FATAL_FAILURE(startWithAnOffOwedAndTheTransmitterOff());
     sim.setDefaultAnswer(Answer::Nak());
     // The first try, then two retries at the transmit repeat's pace.
     ASSERT_TRUE(waitUntil([this] { return count(sim.received(), '#') >= 15; }, 8s)) << received();
@@ -983,6 +1006,42 @@ TEST_F(KeysTest, TheOwedOffsRetrySendsTheOffAloneAndReportsItsFailureOnce) {
         << received();
     EXPECT_FALSE(sim.model().transmitting);
     EXPECT_EQ(display.log.count(QStringLiteral("Command failed.")), 1);
+}
+
+// About 3 s: one retry at the transmit repeat's pace. The owed off's retry sends its
+// "#" with the transmitter off, and the unit answers each of its five tries with
+// garbage (logged, so events run in between); TX ON/OFF pressed while that "#" is on
+// the wire (its "u" refused) arms the retry again for the busy link, so the retry
+// still runs when the off turns into one the unit did not take. It goes on at the
+// transmit repeat's pace then, not at the busy link's: nothing more within a second,
+// the next try 2 s later, and the unit takes it.
+TEST_F(KeysTest, AnOwedOffThatTurnsNotTakenWhileItsRetryRunsGoesOnAtTheTransmitRepeatsPace) {
+    ASSERT_NO_FATAL_FAILURE(startWithAnOffOwedAndTheTransmitterOff());
+    ASSERT_FALSE(ops().Keys().TransmissionNow().offNotTaken) << "owed for the link";
+    sim.scriptAnswer(1, Answer::Byte('?'), 5);
+    bool pressed = false;
+    display.onRunGUI = [&] {
+        if (pressed || !onTheWire()) return;
+        pressed = true;
+        click(PanelKey::BTXONOFF);
+    };
+    ASSERT_TRUE(waitUntil([this] { return display.log.contains(Failed); }, 3s));
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(trx().CurState.TXOn) << "switched back";
+    const Transmission notTaken = ops().Keys().TransmissionNow();
+    EXPECT_TRUE(notTaken.offOwed);
+    EXPECT_TRUE(notTaken.offNotTaken);
+    spin(1000ms);
+    EXPECT_EQ(count(sim.received(), '#'), 5) << received();
+    ASSERT_TRUE(waitUntil([this] { return !ops().Keys().TransmissionNow().offOwed; }, 3s));
+    EXPECT_EQ(received(), printable("######")) << "the off alone, nothing of TX ON/OFF";
+    const auto offs = arrivals(sim, '#');
+    ASSERT_EQ(offs.size(), 6u);
+    EXPECT_GT(offs[5] - offs[4], 1800ms);
+    EXPECT_LT(offs[5] - offs[4], 2500ms);
+    EXPECT_FALSE(sim.model().transmitting);
+    EXPECT_EQ(display.log.count(Failed), 1);
 }
 
 // TX ON/OFF switching the transmitter off while a TRANSMIT off is still owed: the "v"

@@ -91,6 +91,16 @@ class KeysTest : public OperationsTest {
             PanelKey::BVOLDN, [this] { return onTheWire(); }, [this] { click(PanelKey::BTRANS); }));
         ASSERT_TRUE(ops().Keys().TransmissionNow().offOwed);
     }
+    // That owed off, with the transmitter then written off (as a restore whose TX off
+    // the unit took leaves it): the off stays owed; the record and the log emptied.
+    void startWithAnOffOwedAndTheTransmitterOff() {
+        ASSERT_NO_FATAL_FAILURE(startTransmittingWithAnOffOwed());
+        ops().Keys().WriteTXOn(false);
+        ASSERT_TRUE(ops().Keys().TransmissionNow().offOwed) << "a transmitter written off keeps the owed off";
+        settle();
+        sim.clearRecord();
+        display.log.clear();
+    }
     // After an on the unit did not take (all five tries of '"') that an owed off gave way
     // to: nothing shows transmitting, the off is owed again, and its retry sends it after
     // the tries and unkeys the unit.

@@ -20,6 +20,7 @@
 
 #include "CuSimulator.h"
 #include "PanelDisplay.h"
+#include "PanelTimers.h"
 #include "RadioProgram.h"
 #include "RadioState.h"
 #include "UserDialogs.h"
@@ -195,6 +196,18 @@ class OperationsTest : public ::testing::Test {
         display.log.clear();
         display.calls.clear();
     }
+    // The panel's timers that run now: the operations' own, and the window's as the
+    // rule last set them; and what the rule says for the state as it is (without
+    // applying it).
+    RunningTimers runningTimers() {
+        RunningTimers r = display.windowTimers;
+        r.TStatus = ops().Status().TStatus.isActive();
+        r.TXFUpTimer = ops().Follow().TXFUpTimer.isActive();
+        r.TX = ops().Keys().TX.isActive();
+        r.FLSP_RCMD = ops().Power().FLSP_RCMD.isActive();
+        return r;
+    }
+    RunningTimers ruledTimers() { return TimersFor(ops().TimerState()); }
     // Lets the bytes the unit does not answer (the last ACK of a reply) arrive.
     void settle() const { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
     // The bytes the unit received since the record was last cleared.

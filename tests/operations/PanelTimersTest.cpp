@@ -150,16 +150,9 @@ class PanelTimersTest : public OperationsTest {
         }
     }
     // The timers that run now: the operations' own and the window's as last set.
-    Names running() {
-        RunningTimers r = display.windowTimers;
-        r.TStatus = ops().Status().TStatus.isActive();
-        r.TXFUpTimer = ops().Follow().TXFUpTimer.isActive();
-        r.TX = ops().Keys().TX.isActive();
-        r.FLSP_RCMD = ops().Power().FLSP_RCMD.isActive();
-        return NamesOf(r);
-    }
+    Names running() { return NamesOf(runningTimers()); }
     // What the rule says for the state as it is (without applying it).
-    Names ruled() { return NamesOf(TimersFor(ops().TimerState())); }
+    Names ruled() { return NamesOf(ruledTimers()); }
     // Split operation (RX USB, TX LSB) shown on the panel: a key to flash.
     void splitModes() {
         trx().CurState.TXMode = modeLSB;
