@@ -415,9 +415,10 @@ void KeyOperations::BTRANSClick() {
         // changes nothing: the off is owed again, as it was.
         const Transmission before = TransmissionNow();
         WriteTransmission({.transmitting = true, .keyed = true});
+        const Transmission written = TransmissionNow();
         const Outcome outcome = send(cu::cmdTransmitOn);
         if (outcome == Outcome::PoweredOff) return;
-        if (outcome == Outcome::Failed || outcome == Outcome::Refused) PutBackTransmission(before);
+        if (outcome == Outcome::Failed || outcome == Outcome::Refused) PutBackTransmission(before, written);
     } else {
         // The panel shows receiving at once, and the repeat's next tick finds nothing
         // to repeat; the off is owed until the unit takes it (the writer's rule). With
@@ -434,6 +435,7 @@ bool KeyOperations::sendTransmitOff(const Transmission& owed, bool lettingGo) {
     // An off owed because the unit did not take it had that failure reported by its
     // sender (logged by TRANSMIT and the let-go; a remote receive's reply code says it):
     // its retries report nothing. The off stays owed while it is on the wire.
+    const Transmission atTheSend = TransmissionNow();
     switch (send(cu::cmdTransmitOff, {}, !owed.offNotTaken)) {
         case Outcome::Taken:
             EndTransmission(Transmission::End::OffTaken);
@@ -451,7 +453,7 @@ bool KeyOperations::sendTransmitOff(const Transmission& owed, bool lettingGo) {
             return true;
         case Outcome::Refused:
             // Nothing went out: owed as the caller held it.
-            PutBackTransmission(owed);
+            PutBackTransmission(owed, atTheSend);
             return true;
         case Outcome::PoweredOff:
             break;
@@ -467,7 +469,7 @@ void KeyOperations::retryTransmitOff() {
         return;
     }
     // The radio was let go meanwhile: the off stays owed, and the next power-on of the
-    // run sends it first (SendOwedOffFirst). The retry rests till then.
+    // run sends it first (SendOwedOff). The retry rests till then.
     if (!link.PortOpen() || panel_.trx().KeyState == ksOff) return;
     // The off alone goes out: the panel shows the outcome with nothing more sent (its
     // refresh would send the mode's filter after every try).
@@ -489,9 +491,9 @@ void KeyOperations::WriteTransmission(Transmission t) {
     holdTransmission(TransmissionNow().Written(t, panel_.trx().CurState.TXOn));
 }
 
-void KeyOperations::PutBackTransmission(const Transmission& before) {
-    // Read from this writer, so it held the rule when it was read.
-    holdTransmission(before);
+void KeyOperations::PutBackTransmission(const Transmission& before, const Transmission& written) {
+    // before was read from this writer, so it held the rule when it was read.
+    holdTransmission(TransmissionNow().PutBack(before, written));
 }
 
 void KeyOperations::EndTransmission(Transmission::End end) {

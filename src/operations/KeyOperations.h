@@ -176,8 +176,9 @@ class KeyOperations {
     void WriteTransmission(Transmission t);
     // A command that changed nothing (nothing sent, or the unit did not take it): the
     // transmission exactly as before it (as TransmissionNow read it then), also a
-    // belief the rule would not let begin now.
-    void PutBackTransmission(const Transmission& before);
+    // belief the rule would not let begin now; unless another write came after the
+    // command's own (written), in the events of its send (Transmission::PutBack).
+    void PutBackTransmission(const Transmission& before, const Transmission& written);
     // The unit ended the transmission: it took an off or a reset (Transmission::End;
     // the settled transmitter goes through WriteTXOn).
     void EndTransmission(Transmission::End end);

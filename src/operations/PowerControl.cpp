@@ -33,13 +33,6 @@ constexpr int HousekeepingInterval = 500;  // ms
 PowerControl::PowerControl(FrontPanel& panel) : panel_(panel) {
     FLSP_RCMD.setInterval(HousekeepingInterval);
     QObject::connect(&FLSP_RCMD, &QTimer::timeout, [this] { FLSP_RCMDTimer(); });
-    letGoRetry_.setSingleShot(true);
-    letGoRetry_.setInterval(LetGoRetryInterval);
-    QObject::connect(&letGoRetry_, &QTimer::timeout, [this] {
-        const std::function<void()> again = std::move(letGoAgain_);
-        letGoAgain_ = {};
-        if (again) again();
-    });
 }
 
 void PowerControl::BONOFFClick(bool closeLink) {
@@ -49,17 +42,16 @@ void PowerControl::BONOFFClick(bool closeLink) {
         PowerOn();
         return;
     }
-    // Put off while a send is on the wire with the unit perhaps keyed; a press for the
-    // radio as it was: dropped once it was let go or cycled meanwhile.
-    const unsigned generation = link.PowerGeneration();
-    if (letGoWaitsForTheLine([this, closeLink, generation] {
-            if (panel_.trx().link().PowerGeneration() == generation) BONOFFClick(closeLink);
-        }))
+    if (offWaitsForTheLine()) {
+        putOffLetGo([this, closeLink] {
+            if (panel_.trx().link().PortOpen()) PowerOff(closeLink);
+        });
         return;
+    }
     PowerOff(closeLink);
 }
 
-bool PowerControl::letGoWaitsForTheLine(std::function<void()> again) {
+bool PowerControl::offWaitsForTheLine() {
     CuLink& link = panel_.trx().link();
     // The off can go out now, or not at all (a line gone, a link the unit dropped, the
     // close-down's shut link): the let-go goes on, keeping an off it could not send
@@ -67,11 +59,29 @@ bool PowerControl::letGoWaitsForTheLine(std::function<void()> again) {
     if (!link.ExchangeInFlight() || link.Reconnecting() || !link.PortOpen() || link.ShutDown() ||
         link.port().lineLost())
         return false;
-    if (!panel_.Keys().TransmissionNow().MayBeKeyed()) return false;
-    // This runs in the events of that exchange, which ends once this returns.
-    letGoAgain_ = std::move(again);
-    letGoRetry_.start();
-    return true;
+    return panel_.Keys().TransmissionNow().MayBeKeyed();
+}
+
+void PowerControl::putOffLetGo(std::function<void()> letGo) {
+    // This runs in the events of that exchange, which ends once this returns. A radio
+    // let go meanwhile drops it (forgetSession); a link rebuilt after a DLE does not: it
+    // waits for the rebuilt link, whose power-on sends the off first.
+    letGoAgain_ = [this, letGo = std::move(letGo)] {
+        CuLink& link = panel_.trx().link();
+        if (closing_) return;
+        if (link.CmdBusy || link.Reconnecting() || offWaitsForTheLine()) {
+            putOffLetGo(letGo);
+            return;
+        }
+        letGo();
+    };
+    // A timer of its own for each try: one started inside the slot of another (a
+    // let-go asked in the events of a put-off one) still fires.
+    QTimer::singleShot(LetGoRetryInterval, &letGoRetryContext_, [this] {
+        const std::function<void()> again = std::move(letGoAgain_);
+        letGoAgain_ = {};
+        if (again) again();
+    });
 }
 
 void PowerControl::PowerOn() {
@@ -195,6 +205,9 @@ void PowerControl::PowerOff(bool closeLink) {
     display.SetKeyColor(PanelKey::BONOFF, OffColour);
     if (panel_.Config().radio.MStatus) link.StatusOn = false;
     unkeyBeforeLettingGo();
+    // A link rebuilt in the events of the off's send brought the radio up again; it is
+    // let go all the same.
+    radioUp_ = false;
     // The key ends the link and clears the log; a reconnection keeps both.
     if (closeLink) {
         link.CloseRemote();
@@ -236,6 +249,10 @@ void PowerControl::unkeyBeforeLettingGo() {
         link.ExchangeInFlight())
         return;
     keys.SendOwedOff(true);
+    // A DLE in answer to that off rebuilt the link by a power cycle of its own, whose
+    // power-on sent the off again and may have left a transmission believed (its off
+    // not taken, a TRANSMIT pressed in its events): that too becomes an owed off.
+    keys.WriteTransmission({});
 }
 
 void PowerControl::forgetSession() {
@@ -251,6 +268,8 @@ void PowerControl::forgetSession() {
     // The band scan's hold on the status timer ends with the radio: the next power-on
     // polls as status reading stands.
     panel_.ReleaseScanHold();
+    // A let-go put off until the line is free was asked of the radio now let go.
+    letGoAgain_ = {};
 }
 
 void PowerControl::LineLost() {
@@ -271,12 +290,11 @@ void PowerControl::MRECCUClick() {
     if (link.CmdBusy || closing_) return;
     if (link.PortOpen()) {
         // As SUPPLY ON/OFF: put off while a send is on the wire with the unit perhaps
-        // keyed, and dropped once the radio was let go or cycled meanwhile.
-        const unsigned generation = link.PowerGeneration();
-        if (letGoWaitsForTheLine([this, generation] {
-                if (panel_.trx().link().PowerGeneration() == generation) MRECCUClick();
-            }))
+        // keyed.
+        if (offWaitsForTheLine()) {
+            putOffLetGo([this] { MRECCUClick(); });
             return;
+        }
         PowerOff(false);
     }
     //% "Trying to reconnect to the CU."
@@ -366,8 +384,11 @@ void PowerControl::CloseProgram() {
     if (closing_) return;
     CuLink& link = panel_.trx().link();
     // Asked in the events of a send with the unit perhaps keyed (File > Exit): put off
-    // until the line is free, so that the off goes out before the DLE.
-    if (letGoWaitsForTheLine([this] { CloseProgram(); })) return;
+    // until the line is free, so that the off goes out before the DLE; never dropped.
+    if (offWaitsForTheLine()) {
+        CloseProgramWhenLineFree();
+        return;
+    }
     closing_ = true;
     radioUp_ = false;
     forgetSession();

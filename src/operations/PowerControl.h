@@ -25,8 +25,10 @@ class PowerControl {
     // powers on when the port is closed, otherwise powers off (closeLink: with DLE and
     // the log cleared, as from the key). A power-off asked while another exchange is on
     // the wire (in its events) and the unit may be keyed is put off until the line is
-    // free, so that the off goes out before the port closes (LetGoRetryInterval); it
-    // is dropped once the radio was let go or cycled meanwhile.
+    // free and CmdBusy clear, so that the off goes out before the port closes (tried
+    // every LetGoRetryInterval); a link rebuilt after a DLE meanwhile is waited for (its
+    // power-on sends the off first), and the put-off is dropped once the radio was let
+    // go by other means.
     void BONOFFClick(bool closeLink);
     // Opens the port and the link, brings the radio to the last state (or reads it with
     // the firmware-92.0 option), starts the housekeeping timer and the remote server.
@@ -76,7 +78,7 @@ class PowerControl {
     // Closing from its start: a call while one close-down is under way (in the events
     // of its DLE's wait or of a box about a failed save) does nothing. Asked while
     // another exchange is on the wire and the unit may be keyed, it is put off as
-    // SUPPLY ON/OFF's power-off is (never dropped).
+    // CloseProgramWhenLineFree puts it off (never dropped).
     void CloseProgram();
     // The same close-down asked from outside (a stop signal), without the question.
     // While characters of an exchange are on the wire (this may run in the events that
@@ -108,21 +110,23 @@ class PowerControl {
     void WaitHoldingBusy(double seconds, const QString& text);
     // Before the radio is let go: see PowerOff.
     void unkeyBeforeLettingGo();
-    // A let-go asked in the events of another exchange while the unit may be keyed
-    // (transmitting, or an off owed), with a line that could carry the off: letting go
-    // now would close the port with the off unsent. Then again is run once the line
-    // is free (tried every LetGoRetryInterval; a later put-off replaces it) and true
-    // is returned.
-    bool letGoWaitsForTheLine(std::function<void()> again);
+    // True when letting the radio go now would close the port with the off unsent: the
+    // unit may be keyed (transmitting, or an off owed) and the line could carry the off,
+    // but another exchange is on the wire (this runs in its events).
+    bool offWaitsForTheLine();
+    // letGo put off until that is over, CmdBusy is clear and no link is being rebuilt
+    // (tried every LetGoRetryInterval; a later put-off replaces it), dropped once the
+    // radio was let go meanwhile (forgetSession) or the program is closing.
+    void putOffLetGo(std::function<void()> letGo);
     // Where the radio is let go (power-off, a reset's port close, the close-down; not
     // the power cycle of a link rebuilt after a DLE): the status events not yet
-    // reported dropped, the flash's hold released.
+    // reported dropped, the flash's hold released, a put-off let-go dropped.
     void forgetSession();
 
     FrontPanel& panel_;
     bool closing_ = false;
     QObject closeRetryContext_;  // owns the put-off close-down's timer
-    QTimer letGoRetry_;          // the put-off let-go's next try
+    QObject letGoRetryContext_;  // owns the put-off let-go's timers
     std::function<void()> letGoAgain_;
     bool radioUp_ = false;  // from the end of a power-on to the power-off
 };

@@ -172,6 +172,9 @@ void ServiceItems::MSWANTOFFClick() {
     const Sent sent = send(cu::cmdAntennaOff);
     if (sent == Sent::Failed) commandFailed();
     if (sent != Sent::Taken && sent != Sent::Excused) return;
+    // A link rebuilt meanwhile: the unit never took the command, so a transmission
+    // still believed becomes an owed off rather than ending.
+    if (sent == Sent::Excused) panel_.Keys().WriteTransmission({});
     // The unit has switched its transmitter off, and with it any transmission: the
     // program's state says so too (TX ON/OFF acts again, the transmit repeat rests).
     panel_.Keys().WriteTXOn(false);

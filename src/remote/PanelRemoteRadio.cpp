@@ -91,8 +91,8 @@ Transmission PanelRemoteRadio::TransmissionNow() const {
 void PanelRemoteRadio::WriteTransmission(const Transmission& t) {
     panel_.Keys().WriteTransmission(t);
 }
-void PanelRemoteRadio::PutBackTransmission(const Transmission& before) {
-    panel_.Keys().PutBackTransmission(before);
+void PanelRemoteRadio::PutBackTransmission(const Transmission& before, const Transmission& written) {
+    panel_.Keys().PutBackTransmission(before, written);
 }
 void PanelRemoteRadio::EndTransmission(Transmission::End end) {
     panel_.Keys().EndTransmission(end);

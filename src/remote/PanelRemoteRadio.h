@@ -39,7 +39,7 @@ class PanelRemoteRadio : public RemoteRadio, public HousekeepingPanel {
     void BTUNEClick() override;
     Transmission TransmissionNow() const override;
     void WriteTransmission(const Transmission& t) override;
-    void PutBackTransmission(const Transmission& before) override;
+    void PutBackTransmission(const Transmission& before, const Transmission& written) override;
     void EndTransmission(Transmission::End end) override;
     void TransmitOffNotTaken() override;
     bool TuneOnRemoteFreq() const override;

@@ -84,9 +84,10 @@ class RemoteRadio {
     // Sends nothing.
     virtual void WriteTransmission(const Transmission& t) = 0;
     // A command that changed nothing (nothing sent, or the unit did not take it): the
-    // transmission put back exactly as TransmissionNow read it before the command.
-    // Sends nothing.
-    virtual void PutBackTransmission(const Transmission& before) = 0;
+    // transmission put back exactly as TransmissionNow read it before the command,
+    // unless it was written again after the command's own write (written) in the
+    // events of its send (Transmission::PutBack). Sends nothing.
+    virtual void PutBackTransmission(const Transmission& before, const Transmission& written) = 0;
     // The unit ended the transmission (Transmission::EndedBy): a receive it took.
     virtual void EndTransmission(Transmission::End end) = 0;
     // A receive command the unit did not take while the program believed the unit

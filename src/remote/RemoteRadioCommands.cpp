@@ -277,6 +277,7 @@ void RemoteInterpreter::SetPtt(Call& call) {
     // TRANSMIT key: an on keys (an off still owed gives way to it), an off is owed
     // until the unit takes it (the writer's rule).
     radio_.WriteTransmission(on ? Transmission{.transmitting = true, .keyed = true} : Transmission{});
+    const Transmission written = radio_.TransmissionNow();
     // The transmit command alone: no panel refresh follows (its filter command would
     // go out after it). The next tick shows the panel's state, sending nothing: the
     // operator sees TRANSMIT and the mode lights of the new direction at once.
@@ -290,17 +291,18 @@ void RemoteInterpreter::SetPtt(Call& call) {
     if (sent == Sent::Refused) {
         // Nothing went out: everything stays as it was, also a transmission believed
         // while a restore has not settled the transmitter yet.
-        radio_.PutBackTransmission(before);
+        radio_.PutBackTransmission(before, written);
         call.ReplyCode = Busy;
         return;
     }
-    // Not taken. A radio let go meanwhile (a lost line, a rebuilt link) has made the
-    // transmission an owed off itself: nothing is written back.
+    // Not taken. A radio let go meanwhile (a lost line, a rebuilt link) has dealt with
+    // the transmission itself (owed the off; a rebuilt link's power-on sent it):
+    // nothing is written back.
     const bool goesOn = !radio_.Reconnected() && radio_.GoesOn(generation);
     if (on) {
         // The unit did not take the on: the transmission exactly as it was (keyed and
         // repeating, receiving, an off owed).
-        if (goesOn) radio_.PutBackTransmission(before);
+        if (goesOn) radio_.PutBackTransmission(before, written);
         call.ReplyCode = Busy;
     } else {
         // The transmission as it was before the command (a client sends receive whether
@@ -312,7 +314,7 @@ void RemoteInterpreter::SetPtt(Call& call) {
             if (before.transmitting)
                 radio_.TransmitOffNotTaken();
             else
-                radio_.PutBackTransmission(before);
+                radio_.PutBackTransmission(before, written);
         }
         call.ReplyCode = UnitRefused;
     }

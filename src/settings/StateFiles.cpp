@@ -100,8 +100,9 @@ void StateFiles::LoadLastState() {
             radio_.SetDefaultState();
         }
     }
-    // A power-on starts receiving: the radio let go before it forgot the transmission,
-    // and the load keeps that (neither the file nor the defaults write it).
+    // The load keeps Transmitting as it is (neither the file nor the defaults write it):
+    // a power-on receives, since the radio let go made any transmission an owed off,
+    // unless the power-on's first send, that off, was not taken (the unit may transmit).
     radio_.PrevState = cur;
     host_.SetLastAGC(cur.AGC);
     radio_.Step10Display = cur.TuneStep == 10;

@@ -64,9 +64,9 @@ class StateFiles {
     // step reset to 10 kHz, off) and gives the defaults otherwise; it is not rewritten
     // (the next save writes the full record). Then PrevState := CurState, LastAGC := AGC,
     // Step10Display := (TuneStep is 10), LastStateLoaded := true.
-    // No file carries a transmission: every state written has Transmitting 0, a state
-    // or channel read keeps Transmitting as it was in CurState, and the last state
-    // loaded at power-on is receiving (Transmitting false).
+    // No file carries a transmission: every state written has Transmitting 0, and a
+    // state or channel read (the last state at power-on too) keeps Transmitting as it
+    // was in CurState.
     void LoadLastState();
     bool LastStateLoaded = false;
 

@@ -51,6 +51,13 @@ struct Transmission {
             next = {.offOwed = true, .offNotTaken = offOwed && offNotTaken};
         return next;
     }
+    // A command that changed nothing (nothing sent, or the unit did not take it) puts
+    // back before, what it found, over this belief: unless it was written since the
+    // command wrote written (a press, a remote command or a let-go in the events of its
+    // send owns it now), which then stays.
+    constexpr Transmission PutBack(const Transmission& before, const Transmission& written) const {
+        return *this == written ? before : *this;
+    }
     // The owed off alone, as it is: receiving, nothing keyed.
     constexpr Transmission OwedOffOnly() const { return {.offOwed = offOwed, .offNotTaken = offNotTaken}; }
     // The unit's transmitter is known to be as txOn says (TX ON/OFF, a restore's TX

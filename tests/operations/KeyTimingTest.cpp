@@ -610,6 +610,7 @@ class TransmissionAcrossTheLink : public KeysTest, public ::testing::WithParamIn
     using KeysTest::click;
     using KeysTest::clickRunningInside;
     using KeysTest::onTheWire;
+    using KeysTest::repeatRunningInside;
     using KeysTest::spin;
     using KeysTest::waitUntil;
 };
@@ -623,22 +624,29 @@ void expectTheOffFirstOnTheNewLink(const std::string& wire) {
         << "first on the new link: " << cusim::printable(wire);
 }
 
+// The radio let go with an off owed: the next power-on sends it right after the link's
+// opening, and the unit takes it.
+void expectTheNextPowerOnSendsTheOffFirst(KeysTest& t) {
+    t.sim.clearRecord();
+    t.ops().Power().BONOFFClick(true);
+    ASSERT_TRUE(t.link().PortOpen());
+    const std::string wire = t.sim.received();
+    EXPECT_EQ(cusim::printable(wire.substr(0, linkOpening.size() + 1)), cusim::printable(linkOpening + "#"))
+        << cusim::printable(wire);
+    EXPECT_FALSE(t.ops().Keys().TransmissionNow().offOwed);
+    EXPECT_FALSE(t.trx().CurState.Transmitting);
+}
+
 // letGo run in the events of the transmit repeat's '"' (its answer garbage, logged): it
 // is put off while the send is on the wire, and done once the line is free.
 void letGoInsideTheRepeatsSend(KeysTest& base, const std::function<void(KeysTest&)>& letGo) {
     auto& t = static_cast<TransmissionAcrossTheLink&>(base);
     t.sim.scriptAnswer(1, Answer::Byte('?'));
-    bool ran = false;
     bool portOpenAfterIt = false;
-    t.display.onRunGUI = [&] {
-        if (ran || !t.onTheWire()) return;
-        ran = true;
+    ASSERT_TRUE(t.repeatRunningInside([&] {
         letGo(t);
         portOpenAfterIt = t.link().PortOpen();
-    };
-    t.ops().Keys().TXTimer();
-    t.display.onRunGUI = nullptr;
-    ASSERT_TRUE(ran);
+    }));
     EXPECT_TRUE(portOpenAfterIt) << "put off while the send is on the wire";
     const unsigned generation = t.link().PowerGeneration();
     ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil(
@@ -726,6 +734,20 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_FALSE(t.sim.model().transmitting);
          EXPECT_EQ(t.display.ends, 1);
      }},
+    // File > Exit and then SUPPLY ON/OFF there: the later put-off does not replace the
+    // close-down, which still ends the program.
+    {"ExitThenPowerOffInsideTheRepeatsSendStillExits",
+     [](KeysTest& t) {
+         letGoInsideTheRepeatsSend(t, [](KeysTest& t) {
+             t.ops().Power().CloseProgram();
+             t.ops().Power().BONOFFClick(true);
+         });
+     },
+     1, false, false,
+     [](KeysTest& t, const std::string& wire) {
+         EXPECT_EQ(cusim::printable(wire), cusim::printable("\"\"#\x10"));
+         EXPECT_EQ(t.display.ends, 1);
+     }},
     // Reconnect to CU chosen there: the same wait, the off, then the new opening.
     {"ReconnectInsideTheRepeatsSendWaitsForTheLine",
      [](KeysTest& t) { letGoInsideTheRepeatsSend(t, [](KeysTest& t) { t.ops().Power().MRECCUClick(); }); }, 1,
@@ -761,19 +783,46 @@ const LinkChangeCase linkChangeCases[] = {
          TransmissionAcrossTheLink::spin(300ms);  // the owed off's retries
      },
      0, false, true,
-     [](KeysTest& base, const std::string&) {
-         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+     [](KeysTest& t, const std::string&) {
          EXPECT_EQ(t.trx().KeyState, ksOff);
          EXPECT_FALSE(t.display.log.contains(Failed)) << t.display.log.join('|').toStdString();
-         t.sim.clearRecord();
-         t.click(PanelKey::BONOFF);
-         ASSERT_TRUE(t.link().PortOpen());
-         const std::string wire = t.sim.received();
-         EXPECT_EQ(cusim::printable(wire.substr(0, linkOpening.size() + 1)),
-                   cusim::printable(linkOpening + "#"))
-             << cusim::printable(wire);
-         EXPECT_FALSE(t.ops().Keys().TransmissionNow().offOwed);
-         EXPECT_FALSE(t.trx().CurState.Transmitting);
+         expectTheNextPowerOnSendsTheOffFirst(t);
+     }},
+    // SUPPLY ON/OFF whose off meets a DLE: the unit drops the link, whose rebuilt power-on
+    // sends the off first; the unit does not take it, so the panel shows transmitting
+    // there. The power-off then lets the rebuilt radio go with that transmission owed,
+    // nothing shown, the timers at rest, and the next power-on sends the off first.
+    {"ADleInTheLetGosOffOwesItToTheNextPowerOn",
+     [](KeysTest& t) {
+         // The off's DLE; the link's opening (six characters); its off NAKed five times.
+         t.sim.scriptAnswer(1, Answer::Dle());
+         t.sim.scriptAnswer(8, Answer::Nak(), 5);
+         t.ops().Power().BONOFFClick(true);
+         EXPECT_EQ(t.sim.linkOpenings(), 2) << "the link was rebuilt";
+     },
+     6, false, true,
+     [](KeysTest& t, const std::string& wire) {
+         EXPECT_EQ(wire.back(), '\x10') << "let go: " << cusim::printable(wire);
+         EXPECT_EQ(t.trx().KeyState, ksOff);
+         EXPECT_FALSE(t.ops().Power().RadioUp());
+         expectTheNextPowerOnSendsTheOffFirst(t);
+     }},
+    // SUPPLY ON/OFF put off in the repeat's send, whose next try meets a DLE: the
+    // power-off waits for the rebuilt link, whose power-on sends the off first, and then
+    // lets the radio go.
+    {"APowerOffPutOffWaitsForTheRebuiltLinkAndItsOff",
+     [](KeysTest& base) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         t.sim.scriptAnswers(1, {Answer::Byte('?'), Answer::Dle()});
+         ASSERT_TRUE(t.repeatRunningInside([&t] { t.click(PanelKey::BONOFF); }));
+         TransmissionAcrossTheLink::spin(300ms);
+     },
+     1, false, false,
+     [](KeysTest& t, const std::string& wire) {
+         expectTheOffFirstOnTheNewLink(wire);
+         EXPECT_EQ(t.sim.linkOpenings(), 2);
+         EXPECT_EQ(wire.back(), '\x10') << "let go: " << cusim::printable(wire);
+         EXPECT_EQ(t.trx().KeyState, ksOff);
      }},
     // The reset ends the transmission at the unit; the program forgets it and opens
     // the link again after the unit's restart.
@@ -823,6 +872,21 @@ TEST_P(TransmissionAcrossTheLink, EndsTheTransmissionWithTheOffsTheLineCanTake) 
 
 INSTANTIATE_TEST_SUITE_P(LinkChanges, TransmissionAcrossTheLink, ::testing::ValuesIn(linkChangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A power-off put off in the repeat's send waits for CmdBusy to clear as well: the
+// press was taken, and nothing else may hold the link when it goes out.
+TEST_F(KeysTest, APutOffPowerOffWaitsForCmdBusyToClear) {
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
+    sim.scriptAnswer(1, Answer::Byte('?'));
+    ASSERT_TRUE(repeatRunningInside([this] { click(PanelKey::BONOFF); }));
+    link().CmdBusy = true;
+    spin(300ms);
+    EXPECT_TRUE(link().PortOpen()) << "still put off";
+    link().CmdBusy = false;
+    EXPECT_TRUE(waitUntil([this] { return !link().PortOpen(); }, 1s));
+    EXPECT_EQ(printable(sim.received()), printable("\"\"#\x10"));
+    EXPECT_FALSE(sim.model().transmitting);
+}
 
 // ---- The command repeat
 

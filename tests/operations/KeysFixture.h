@@ -32,7 +32,7 @@ class KeysTest : public OperationsTest {
         ops().Keys().StopCommandRepeat();
         trx().CurState = baseline_;
         // A fresh start: whatever a row before believed of the unit is gone with it.
-        ops().Keys().PutBackTransmission({});
+        ops().Keys().PutBackTransmission({}, ops().Keys().TransmissionNow());
         trx().KeyState = ksNormal;
         trx().RXModeCmd.clear();
         trx().TXModeCmd.clear();
@@ -73,6 +73,19 @@ class KeysTest : public OperationsTest {
         return ran;
     }
     bool onTheWire() { return link().ExchangeInFlight(); }
+    // Runs the transmit repeat's tick; at the first event pass inside its send, runs
+    // action once. True when it ran.
+    bool repeatRunningInside(const std::function<void()>& action) {
+        bool ran = false;
+        display.onRunGUI = [&] {
+            if (ran || !onTheWire()) return;
+            ran = true;
+            action();
+        };
+        ops().Keys().TXTimer();
+        display.onRunGUI = nullptr;
+        return ran;
+    }
     // Powered on and transmitting, the record emptied.
     void startTransmitting() {
         powerOnAndKeep();

@@ -110,7 +110,7 @@ TEST(CuCommands, ServiceCodesCarryTheirCr) {
 TEST(TransmissionRule, WrittenSettledAndAnOffNotTaken) {
     constexpr Transmission none{};
     constexpr Transmission keyed{.transmitting = true, .keyed = true};
-    constexpr Transmission receiving{.transmitting = true};
+    constexpr Transmission transmittingAlone{.transmitting = true};  // nothing repeats the on
     constexpr Transmission owed{.offOwed = true};
     constexpr Transmission owedNotTaken{.offOwed = true, .offNotTaken = true};
     struct Row {
@@ -123,7 +123,7 @@ TEST(TransmissionRule, WrittenSettledAndAnOffNotTaken) {
     const Row rows[] = {
         {"KeyedWithTheTransmitterOn", none, keyed, true, keyed},
         {"NothingBeginsWithTheTransmitterOff", none, keyed, false, none},
-        {"NoKeyingBeginsWithTheTransmitterOff", receiving, keyed, false, receiving},
+        {"NoKeyingBeginsWithTheTransmitterOff", transmittingAlone, keyed, false, transmittingAlone},
         // A load wrote TXOn false before the restore's TX command: the belief lasts.
         {"ABeliefHeldLastsWithTheTransmitterOff", keyed, keyed, false, keyed},
         {"AnOffEndsItWithTheTransmitterOff", keyed, owed, false, owed},
@@ -133,7 +133,7 @@ TEST(TransmissionRule, WrittenSettledAndAnOffNotTaken) {
         // A write never ends what the unit may still have: it owes the off instead
         // (an off on its way, a link rebuilt or let go, a command not taken).
         {"AWriteThatWouldEndATransmissionOwesTheOff", keyed, none, true, owed},
-        {"ItOwesTheOffWithTheTransmitterOffToo", receiving, none, false, owed},
+        {"ItOwesTheOffWithTheTransmitterOffToo", transmittingAlone, none, false, owed},
         {"AWriteNeverDropsAnOwedOff", owed, none, true, owed},
         {"NorItsReason", owedNotTaken, {.offNotTaken = true}, true, owedNotTaken},
         {"AnOnNotBegunWithTheTransmitterOffLeavesTheOffOwed", owedNotTaken, keyed, false, owedNotTaken},
@@ -168,10 +168,10 @@ TEST(TransmissionRule, WrittenSettledAndAnOffNotTaken) {
     EXPECT_EQ(keyedAndOwed.Settled(false), owedNotTaken);
     EXPECT_EQ(keyedAndOwed.Settled(true), keyedAndOwed);
     EXPECT_EQ(keyedAndOwed.OwedOffOnly(), owedNotTaken);
-    EXPECT_TRUE(receiving.MayBeKeyed());
+    EXPECT_TRUE(transmittingAlone.MayBeKeyed());
     EXPECT_TRUE(owed.MayBeKeyed());
     EXPECT_FALSE(none.MayBeKeyed());
     // An off not taken: shown transmitting with the transmitter on, owed with it off.
-    EXPECT_EQ(Transmission::OffNotTaken(true), receiving);
+    EXPECT_EQ(Transmission::OffNotTaken(true), transmittingAlone);
     EXPECT_EQ(Transmission::OffNotTaken(false), owedNotTaken);
 }

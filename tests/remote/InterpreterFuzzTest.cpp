@@ -79,7 +79,9 @@ class FuzzRadio : public RemoteRadio {
     }
     // Under the panel's writer's rule (Transmission::Written).
     void WriteTransmission(const Transmission& t) override { hold(TransmissionNow().Written(t, state.TXOn)); }
-    void PutBackTransmission(const Transmission& before) override { hold(before); }
+    void PutBackTransmission(const Transmission& before, const Transmission& written) override {
+        hold(TransmissionNow().PutBack(before, written));
+    }
     void EndTransmission(Transmission::End end) override { hold(TransmissionNow().EndedBy(end)); }
     void TransmitOffNotTaken() override { WriteTransmission(Transmission::OffNotTaken(state.TXOn)); }
     bool TuneOnRemoteFreq() const override { return (random_() & 1) != 0; }
@@ -106,6 +108,9 @@ class FuzzRadio : public RemoteRadio {
         if (roll < 70) return Sent::Taken;
         if (roll < 82) return Sent::Failed;
         if (roll < 92) return Sent::Refused;
+        // A rebuilt link or a power cycle lets the radio go as the panel does: a
+        // transmission believed becomes an owed off.
+        WriteTransmission({});
         if (roll < 96) {
             ++generation;
             reconnected = true;

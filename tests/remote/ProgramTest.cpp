@@ -442,6 +442,40 @@ TEST_F(RemoteProgramTest, ARemotePttOnNotTakenWhileTransmittingLeavesItKeyed) {
     EXPECT_FALSE(trx().CurState.Transmitting);
 }
 
+// A remote PTT on while the panel transmits, which the unit does not take (garbage
+// answers, logged), and the operator's RECEIVE in the events of its send: the off the
+// press owes is the operator's, and the failed on does not put the keying back over
+// it. The off goes out once the link is free, and nothing keys the unit again.
+TEST_F(RemoteProgramTest, ARemotePttOnNotTakenLeavesAReceivePressedInItsSendToItsOff) {
+    powerOn();
+    ops().Keys().Click(PanelKey::BTRANS);
+    ASSERT_TRUE(trx().CurState.Transmitting);
+    settle();
+    sim.clearRecord();
+
+    sim.scriptAnswer(1, cusim::Answer::Byte('?'), 5);
+    bool pressed = false;
+    bool owedInside = false;
+    display.onRunGUI = [&] {
+        if (pressed || !link().ExchangeInFlight()) return;
+        pressed = true;
+        ops().Keys().Click(PanelKey::BTRANS);
+        owedInside = ops().Keys().TransmissionNow().offOwed;
+    };
+    const RemoteReply reply = remote->Interpreter.ParseRemoteCommand("T 1", 4532);
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(owedInside) << "RECEIVE met the line busy";
+    EXPECT_EQ(reply.lines, std::vector<QByteArray>{QByteArrayLiteral("RPRT -14")});
+    EXPECT_FALSE(trx().CurState.Transmitting);
+    EXPECT_FALSE(ops().Keys().TransmitKeyed());
+    ASSERT_TRUE(PumpUntil([&] { return !ops().Keys().TransmissionNow().offOwed; }, 1s)) << received();
+    PumpFor(2300ms);  // longer than the repeat's interval
+    const std::string wire = received();
+    EXPECT_EQ(wire, printable(std::string(5, '"') + "#")) << "the off, and no on after it";
+    EXPECT_FALSE(sim.model().transmitting);
+}
+
 // A remote PTT on while an off is still owed (the unit may still transmit): the off
 // gives way to the on, and the on the unit did not take owes it again. The command runs
 // at once, as the server runs a client's line: events processed before it would let the

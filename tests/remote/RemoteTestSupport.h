@@ -61,8 +61,10 @@ class SimRemoteRadio : public RemoteRadio {
     Sent SetTXFreq() override { return sentOf(tr_.SetTXFreq()); }
     Sent SetRXTXFreq() override { return sentOf(tr_.SetRXTXFreq()); }
 
-    // The radio powered off and on again at once (the port closed and reopened).
+    // The radio powered off and on again at once (the port closed and reopened); as the
+    // panel's let-go, a transmission believed becomes an owed off.
     void PowerCycle() {
+        WriteTransmission({});
         tr_.link().ClosePort();
         tr_.link().OpenPort();
         tr_.link().SetLine();
@@ -105,8 +107,8 @@ class SimRemoteRadio : public RemoteRadio {
         hold(TransmissionNow().Written(t, tr_.CurState.TXOn));
         ++transmissionWrites;
     }
-    void PutBackTransmission(const Transmission& before) override {
-        hold(before);
+    void PutBackTransmission(const Transmission& before, const Transmission& written) override {
+        hold(TransmissionNow().PutBack(before, written));
         ++transmissionWrites;
     }
     void EndTransmission(Transmission::End end) override {
