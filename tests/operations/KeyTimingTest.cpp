@@ -824,6 +824,24 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_EQ(wire.back(), '\x10') << "let go: " << cusim::printable(wire);
          EXPECT_EQ(t.trx().KeyState, ksOff);
      }},
+    // Reconnect to CU put off in the repeat's send, and the line lost in that send: the
+    // radio is let go, and with it the put-off; nothing tries to power it on again.
+    {"AReconnectPutOffIsDroppedWithTheRadioLetGo",
+     [](KeysTest& base) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         t.sim.scriptAnswer(1, Answer::Byte('?'));
+         ASSERT_TRUE(t.repeatRunningInside([&t] {
+             t.ops().Power().MRECCUClick();
+             t.sim.hangUp();
+         }));
+         TransmissionAcrossTheLink::spin(300ms);
+     },
+     0, false, true,
+     [](KeysTest& t, const std::string&) {
+         EXPECT_EQ(t.display.log.filter(QStringLiteral("The serial port was lost")).size(), 1);
+         EXPECT_FALSE(t.display.log.contains(QStringLiteral("Trying to reconnect to the CU.")))
+             << t.display.log.join('|').toStdString();
+     }},
     // The reset ends the transmission at the unit; the program forgets it and opens
     // the link again after the unit's restart.
     {"ResetRTX", [](KeysTest& t) { t.ops().Power().MRESETClick(); }, 0, true, false,
