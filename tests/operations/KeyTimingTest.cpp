@@ -842,6 +842,28 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_FALSE(t.display.log.contains(QStringLiteral("Trying to reconnect to the CU.")))
              << t.display.log.join('|').toStdString();
      }},
+    // The antenna-off item's command meets a DLE: the rebuilt link's power-on sends the
+    // off first, which the unit does not take, so the panel shows transmitting; the
+    // item then switches the transmitter off in the state, but the unit never took its
+    // command: the transmission becomes an owed off, whose retry unkeys the unit.
+    {"AnAntennaOffOnARebuiltLinkOwesTheOff",
+     [](KeysTest& base) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         t.sim.scriptAnswer(1, Answer::Dle());
+         t.sim.scriptAnswer(8, Answer::Nak(), 5);
+         t.ops().Service().MSWANTOFFClick();
+         EXPECT_EQ(t.sim.linkOpenings(), 2) << "the link was rebuilt";
+         ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil(
+             [&t] { return !t.ops().Keys().TransmissionNow().offOwed; }, 1s));
+     },
+     6, true, false,
+     [](KeysTest& base, const std::string&) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         EXPECT_FALSE(t.sim.model().transmitting);
+         EXPECT_EQ(t.trx().KeyState, ksAntOff);
+         t.click(PanelKey::BTXONOFF);  // back to the normal state, transmitter on
+         EXPECT_EQ(t.trx().KeyState, ksNormal);
+     }},
     // The reset ends the transmission at the unit; the program forgets it and opens
     // the link again after the unit's restart.
     {"ResetRTX", [](KeysTest& t) { t.ops().Power().MRESETClick(); }, 0, true, false,
