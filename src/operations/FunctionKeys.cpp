@@ -412,7 +412,8 @@ void KeyOperations::BTRANSClick() {
         // user: a press that meets a busy link does nothing.
         if (link.ExchangeInFlight() || link.Reconnecting()) return;
         // An off still owed gives way to the on; an on that was not taken (or not sent)
-        // changes nothing: the off is owed again, as it was.
+        // changes nothing: the off is owed again, as it was (unless a write in the
+        // events of the send, a RECEIVE pressed, holds now).
         const Transmission before = TransmissionNow();
         WriteTransmission({.transmitting = true, .keyed = true});
         const Transmission written = TransmissionNow();

@@ -128,7 +128,8 @@ class KeyOperations {
     // TRANSMIT (ignores CmdBusy; ksNormal and ksChanMode). Transmitting on: '"' is sent
     // and the TX repeat started; a send that was not taken (no reconnection) logs
     // "Command failed." and leaves the transmission as it was (receiving, an off owed
-    // before still owed); a rebuilt link's power-on sends the off. A press while the
+    // before still owed; a write in the events of the send stays); a rebuilt link's
+    // power-on sends the off. A press while the
     // transmitter is switched off (TXOn false), or while another exchange is on the
     // wire, cannot key the transmitter and does nothing (no send, no repeat).
     // Transmitting off: the repeat stops and "#" is sent, owed until the unit takes it;
@@ -176,8 +177,9 @@ class KeyOperations {
     void WriteTransmission(Transmission t);
     // A command that changed nothing (nothing sent, or the unit did not take it): the
     // transmission exactly as before it (as TransmissionNow read it then), also a
-    // belief the rule would not let begin now; unless another write came after the
-    // command's own (written), in the events of its send (Transmission::PutBack).
+    // belief the rule would not let begin now; unless the transmission no longer holds
+    // written, the command's own write, because a write in the events of its send
+    // changed it (Transmission::PutBack).
     void PutBackTransmission(const Transmission& before, const Transmission& written);
     // The unit ended the transmission: it took an off or a reset (Transmission::End;
     // the settled transmitter goes through WriteTXOn).

@@ -69,10 +69,13 @@ void PowerControl::putOffLetGo(std::function<void()> letGo) {
     letGoAgain_ = [this, letGo = std::move(letGo)] {
         CuLink& link = panel_.trx().link();
         if (closing_) return;
-        if (link.CmdBusy || link.Reconnecting() || offWaitsForTheLine()) {
+        if (link.Reconnecting() || offWaitsForTheLine()) {
             putOffLetGo(letGo);
             return;
         }
+        // Once the line is free the press is carried out as the key would carry it out
+        // now: not while another operation holds the link.
+        if (link.CmdBusy) return;
         letGo();
     };
     // A timer of its own for each try: one started inside the slot of another (a
@@ -292,7 +295,9 @@ void PowerControl::MRECCUClick() {
         // As SUPPLY ON/OFF: put off while a send is on the wire with the unit perhaps
         // keyed.
         if (offWaitsForTheLine()) {
-            putOffLetGo([this] { MRECCUClick(); });
+            putOffLetGo([this] {
+                if (panel_.trx().link().PortOpen()) MRECCUClick();
+            });
             return;
         }
         PowerOff(false);
@@ -410,8 +415,10 @@ void PowerControl::CloseProgram() {
 void PowerControl::CloseProgramWhenLineFree() {
     if (closing_) return;
     // A close-down now would find its DLE refused and close the port under the
-    // exchange; the exchange ends on its own within its tries.
-    if (panel_.trx().link().ExchangeInFlight()) {
+    // exchange; the exchange ends on its own within its tries. With the unit perhaps
+    // keyed, a link being rebuilt is waited for too: its power-on sends the off first.
+    const CuLink& link = panel_.trx().link();
+    if (link.ExchangeInFlight() || (link.Reconnecting() && panel_.Keys().TransmissionNow().MayBeKeyed())) {
         QTimer::singleShot(CloseRetryInterval, &closeRetryContext_, [this] { CloseProgramWhenLineFree(); });
         return;
     }

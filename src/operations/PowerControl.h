@@ -25,10 +25,10 @@ class PowerControl {
     // powers on when the port is closed, otherwise powers off (closeLink: with DLE and
     // the log cleared, as from the key). A power-off asked while another exchange is on
     // the wire (in its events) and the unit may be keyed is put off until the line is
-    // free and CmdBusy clear, so that the off goes out before the port closes (tried
-    // every LetGoRetryInterval); a link rebuilt after a DLE meanwhile is waited for (its
-    // power-on sends the off first), and the put-off is dropped once the radio was let
-    // go by other means.
+    // free, so that the off goes out before the port closes (tried every
+    // LetGoRetryInterval); a link rebuilt after a DLE meanwhile is waited for (its
+    // power-on sends the off first). Then it is carried out as a press would be: not
+    // while CmdBusy is set, nor once the radio was let go by other means.
     void BONOFFClick(bool closeLink);
     // Opens the port and the link, brings the radio to the last state (or reads it with
     // the firmware-92.0 option), starts the housekeeping timer and the remote server.
@@ -82,8 +82,9 @@ class PowerControl {
     void CloseProgram();
     // The same close-down asked from outside (a stop signal), without the question.
     // While characters of an exchange are on the wire (this may run in the events that
-    // exchange processes) it is put off, retried every CloseRetryInterval, until the
-    // exchange has ended, so that the DLE can go out; once closing it does nothing.
+    // exchange processes), or a link is being rebuilt while the unit may be keyed, it is
+    // put off, retried every CloseRetryInterval, until that has ended, so that the off
+    // and the DLE can go out; once closing it does nothing.
     void CloseProgramWhenLineFree();
     static constexpr std::chrono::milliseconds CloseRetryInterval{50};
     static constexpr std::chrono::milliseconds LetGoRetryInterval{50};
@@ -114,9 +115,10 @@ class PowerControl {
     // unit may be keyed (transmitting, or an off owed) and the line could carry the off,
     // but another exchange is on the wire (this runs in its events).
     bool offWaitsForTheLine();
-    // letGo put off until that is over, CmdBusy is clear and no link is being rebuilt
-    // (tried every LetGoRetryInterval; a later put-off replaces it), dropped once the
-    // radio was let go meanwhile (forgetSession) or the program is closing.
+    // letGo put off until the off no longer waits for the line and no link is being
+    // rebuilt (tried every LetGoRetryInterval; a later put-off replaces it); dropped
+    // when CmdBusy is set then (the key refuses), once the radio was let go meanwhile
+    // (forgetSession, or the port found closed) or the program is closing.
     void putOffLetGo(std::function<void()> letGo);
     // Where the radio is let go (power-off, a reset's port close, the close-down; not
     // the power cycle of a link rebuilt after a DLE): the status events not yet

@@ -52,9 +52,9 @@ struct Transmission {
         return next;
     }
     // A command that changed nothing (nothing sent, or the unit did not take it) puts
-    // back before, what it found, over this belief: unless it was written since the
-    // command wrote written (a press, a remote command or a let-go in the events of its
-    // send owns it now), which then stays.
+    // back before, what it found, over this belief: unless this belief no longer holds
+    // written, what the command wrote (a press, a remote command or a let-go in the
+    // events of its send wrote another), which then stays.
     constexpr Transmission PutBack(const Transmission& before, const Transmission& written) const {
         return *this == written ? before : *this;
     }

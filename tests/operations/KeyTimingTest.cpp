@@ -748,6 +748,24 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_EQ(cusim::printable(wire), cusim::printable("\"\"#\x10"));
          EXPECT_EQ(t.display.ends, 1);
      }},
+    // File > Exit there, and the repeat's next try meets a DLE: the close-down waits for
+    // the rebuilt link (every send logged, the opening's first character NAKed once, so
+    // that its tries come inside the power-on), whose off goes out first.
+    {"ExitPutOffWaitsForTheRebuiltLinkAndItsOff",
+     [](KeysTest& base) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         t.program->config.radio.MSHOWC = true;
+         t.sim.scriptAnswers(1, {Answer::Byte('?'), Answer::Dle(), Answer::Nak()});
+         ASSERT_TRUE(t.repeatRunningInside([&t] { t.ops().Power().CloseProgram(); }));
+         ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil([&t] { return t.display.ends > 0; }, 2s));
+     },
+     1, false, false,
+     [](KeysTest& t, const std::string& wire) {
+         expectTheOffFirstOnTheNewLink(wire);
+         EXPECT_EQ(wire.back(), '\x10') << cusim::printable(wire);
+         EXPECT_FALSE(t.sim.model().transmitting);
+         EXPECT_EQ(t.display.ends, 1);
+     }},
     // Reconnect to CU chosen there: the same wait, the off, then the new opening.
     {"ReconnectInsideTheRepeatsSendWaitsForTheLine",
      [](KeysTest& t) { letGoInsideTheRepeatsSend(t, [](KeysTest& t) { t.ops().Power().MRECCUClick(); }); }, 1,
@@ -913,19 +931,20 @@ TEST_P(TransmissionAcrossTheLink, EndsTheTransmissionWithTheOffsTheLineCanTake) 
 INSTANTIATE_TEST_SUITE_P(LinkChanges, TransmissionAcrossTheLink, ::testing::ValuesIn(linkChangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A power-off put off in the repeat's send waits for CmdBusy to clear as well: the
-// press was taken, and nothing else may hold the link when it goes out.
-TEST_F(KeysTest, APutOffPowerOffWaitsForCmdBusyToClear) {
+// A power-off put off in the repeat's send is carried out once the line is free as the
+// key would carry it out then: with another operation holding the link (CmdBusy) the
+// key refuses, and so the put-off is dropped; nothing goes out later.
+TEST_F(KeysTest, APutOffPowerOffThatFindsCmdBusySetIsDropped) {
     ASSERT_NO_FATAL_FAILURE(startTransmitting());
     sim.scriptAnswer(1, Answer::Byte('?'));
     ASSERT_TRUE(repeatRunningInside([this] { click(PanelKey::BONOFF); }));
     link().CmdBusy = true;
     spin(300ms);
-    EXPECT_TRUE(link().PortOpen()) << "still put off";
     link().CmdBusy = false;
-    EXPECT_TRUE(waitUntil([this] { return !link().PortOpen(); }, 1s));
-    EXPECT_EQ(printable(sim.received()), printable("\"\"#\x10"));
-    EXPECT_FALSE(sim.model().transmitting);
+    spin(300ms);
+    EXPECT_TRUE(link().PortOpen()) << "dropped";
+    EXPECT_EQ(printable(sim.received()), printable("\"\"")) << "no off, no DLE";
+    EXPECT_TRUE(trx().CurState.Transmitting);
 }
 
 // ---- The command repeat

@@ -164,6 +164,10 @@ TEST(TransmissionRule, WrittenSettledAndAnOffNotTaken) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(r.now.EndedBy(r.end), r.ended);
     }
+    // A command that changed nothing puts back what it found, unless the transmission no
+    // longer holds what it wrote (a press in the events of its send).
+    EXPECT_EQ(keyed.PutBack(owed, keyed), owed);
+    EXPECT_EQ(owed.PutBack(transmittingAlone, keyed), owed);
     // Settled: off is End::SettledOff, on keeps the belief.
     EXPECT_EQ(keyedAndOwed.Settled(false), owedNotTaken);
     EXPECT_EQ(keyedAndOwed.Settled(true), keyedAndOwed);
