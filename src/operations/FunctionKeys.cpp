@@ -436,7 +436,6 @@ bool KeyOperations::sendTransmitOff(const Transmission& owed, bool lettingGo) {
     // An off owed because the unit did not take it had that failure reported by its
     // sender (logged by TRANSMIT and the let-go; a remote receive's reply code says it):
     // its retries report nothing. The off stays owed while it is on the wire.
-    const Transmission atTheSend = TransmissionNow();
     switch (send(cu::cmdTransmitOff, {}, !owed.offNotTaken)) {
         case Outcome::Taken:
             EndTransmission(Transmission::End::OffTaken);
@@ -454,7 +453,7 @@ bool KeyOperations::sendTransmitOff(const Transmission& owed, bool lettingGo) {
             return true;
         case Outcome::Refused:
             // Nothing went out: owed as the caller held it.
-            PutBackTransmission(owed, atTheSend);
+            PutBackTransmission(owed, TransmissionNow());
             return true;
         case Outcome::PoweredOff:
             break;

@@ -51,15 +51,17 @@ void PowerControl::BONOFFClick(bool closeLink) {
     PowerOff(closeLink);
 }
 
-bool PowerControl::offWaitsForTheLine() {
+bool PowerControl::lineCanCarryTheOff() {
     CuLink& link = panel_.trx().link();
+    return link.PortOpen() && !link.Reconnecting() && !link.ShutDown() && !link.port().lineLost();
+}
+
+bool PowerControl::offWaitsForTheLine() {
     // The off can go out now, or not at all (a line gone, a link the unit dropped, the
     // close-down's shut link): the let-go goes on, keeping an off it could not send
     // for the next power-on.
-    if (!link.ExchangeInFlight() || link.Reconnecting() || !link.PortOpen() || link.ShutDown() ||
-        link.port().lineLost())
-        return false;
-    return panel_.Keys().TransmissionNow().MayBeKeyed();
+    return panel_.trx().link().ExchangeInFlight() && lineCanCarryTheOff() &&
+           panel_.Keys().TransmissionNow().MayBeKeyed();
 }
 
 void PowerControl::putOffLetGo(std::function<void()> letGo) {
@@ -248,9 +250,7 @@ void PowerControl::unkeyBeforeLettingGo() {
     // A link being rebuilt sends it first on the new link (the unit dropped the old
     // one); a line gone, a close-down under way or (should a let-go not have waited
     // for it) an exchange on the wire leave it owed to the next power-on of the run.
-    if (link.Reconnecting() || !link.PortOpen() || link.ShutDown() || link.port().lineLost() ||
-        link.ExchangeInFlight())
-        return;
+    if (!lineCanCarryTheOff() || link.ExchangeInFlight()) return;
     keys.SendOwedOff(true);
     // A DLE in answer to that off rebuilt the link by a power cycle of its own, whose
     // power-on sent the off again and may have left a transmission believed (its off

@@ -115,6 +115,9 @@ class PowerControl {
     // unit may be keyed (transmitting, or an off owed) and the line could carry the off,
     // but another exchange is on the wire (this runs in its events).
     bool offWaitsForTheLine();
+    // The port is open on a link that can carry an off: not being rebuilt, not shut by
+    // the close-down, the line not lost.
+    bool lineCanCarryTheOff();
     // letGo put off until the off no longer waits for the line and no link is being
     // rebuilt (tried every LetGoRetryInterval; a later put-off replaces it); dropped
     // when CmdBusy is set then (the key refuses), once the radio was let go meanwhile
