@@ -18,6 +18,7 @@
 #include "FrontPanel.h"
 #include "KeyOperations.h"
 #include "Transceiver.h"
+#include "TransmitOperation.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ void KeyOperations::BDIMDNClick() {
 
 void KeyOperations::BDIMUPClick() {
     CuLink& link = panel_.trx().link();
-    if (!link.CmdBusy && !link.ExchangeInFlight() && dimmerUpWaiting_ == 0) {
+    if (dimmerUpWaiting_ == 0 && !link.CmdBusy && !link.ExchangeInFlight()) {
         dimmerKey(true);
         return;
     }
@@ -269,25 +270,25 @@ void KeyOperations::BDIMUPClick() {
     // press is not lost to the link's refusal.
     if (dimmerUpWaiting_ == 0) dimmerGeneration_ = link.PowerGeneration();
     ++dimmerUpWaiting_;
-    if (!dimmerRetry_.isActive()) dimmerRetry_.start();
+    if (!dimmerWait_.Waiting()) dimmerWait_.Start([this] { runWaitingDimmerUps(); });
 }
 
-void KeyOperations::retryDimmerUp() {
-    CuLink& link = panel_.trx().link();
+bool KeyOperations::dimmerUpsDropped() {
     // Powered off or cycled meanwhile: the presses belonged to that radio.
-    if (link.PowerGeneration() != dimmerGeneration_ || panel_.trx().KeyState == ksOff) {
-        dimmerUpWaiting_ = 0;
-        return;
-    }
+    if (panel_.trx().link().PowerGeneration() == dimmerGeneration_ && panel_.trx().KeyState != ksOff)
+        return false;
+    dimmerUpWaiting_ = 0;
+    return true;
+}
+
+void KeyOperations::runWaitingDimmerUps() {
+    CuLink& link = panel_.trx().link();
     while (dimmerUpWaiting_ > 0) {
-        if (link.CmdBusy || link.ExchangeInFlight()) {
-            dimmerRetry_.start();
-            return;
-        }
         --dimmerUpWaiting_;
         dimmerKey(true);
-        if (link.PowerGeneration() != dimmerGeneration_) {
-            dimmerUpWaiting_ = 0;
+        if (dimmerUpsDropped()) return;
+        if (dimmerUpWaiting_ > 0 && (link.CmdBusy || link.ExchangeInFlight())) {
+            if (!dimmerWait_.Waiting()) dimmerWait_.Start([this] { runWaitingDimmerUps(); });
             return;
         }
     }
@@ -401,41 +402,60 @@ void KeyOperations::BTXONOFFClick() {
 
 void KeyOperations::BTRANSClick() {
     Transceiver& trx = panel_.trx();
-    CuLink& link = trx.link();
-    TRadioState& s = trx.CurState;
     if (trx.KeyState != ksNormal && trx.KeyState != ksChanMode) return;
-    if (!s.Transmitting) {
-        // A transmitter the operator switched off is never keyed, whoever presses the
-        // key (the window disables it then).
-        if (!s.TXOn) return;
-        // Keying the transmitter later, once the link is free, would surprise the
-        // user: a press that meets a busy link does nothing.
-        if (link.ExchangeInFlight() || link.Reconnecting()) return;
-        // An off still owed gives way to the on; an on that was not taken (or not sent)
-        // changes nothing: the off is owed again, as it was (unless a write in the
-        // events of the send, a RECEIVE pressed, holds now).
-        const Transmission before = TransmissionNow();
-        WriteTransmission({.transmitting = true, .keyed = true});
-        const Transmission written = TransmissionNow();
-        const Outcome outcome = send(cu::cmdTransmitOn);
-        if (outcome == Outcome::PoweredOff) return;
-        if (outcome == Outcome::Failed || outcome == Outcome::Refused) PutBackTransmission(before, written);
-    } else {
-        // The panel shows receiving at once, and the repeat's next tick finds nothing
-        // to repeat; the off is owed until the unit takes it (the writer's rule). With
-        // another exchange on the wire it goes out as soon as the link is free (never
-        // dropped).
-        const bool lineBusy = link.ExchangeInFlight() || link.Reconnecting();
-        WriteTransmission({});
-        if (!lineBusy && !sendTransmitOff(TransmissionNow())) return;
-    }
+    const bool on = !trx.CurState.Transmitting;
+    const TransmitOutcome outcome = Transmit(on, TransmitCaller::Key);
+    // Refreshed (it shows RECEIVE while transmitting), unless the press did nothing or
+    // the radio was let go in its events.
+    if (outcome == TransmitOutcome::NothingToDo || outcome == TransmitOutcome::LetGo ||
+        (on && outcome == TransmitOutcome::Busy))
+        return;
     panel_.UpdatePanel();
 }
 
-bool KeyOperations::sendTransmitOff(const Transmission& owed, bool lettingGo) {
+// What TRANSMIT's operation (TransmitOperation.h) needs of the panel.
+struct KeyOperations::TransmitRadio {
+    KeyOperations& keys;
+    Transmission TransmissionNow() const { return keys.TransmissionNow(); }
+    void WriteTransmission(const Transmission& t) { keys.WriteTransmission(t); }
+    void PutBackTransmission(const Transmission& before, const Transmission& written) {
+        keys.PutBackTransmission(before, written);
+    }
+    void EndTransmission(Transmission::End end) { keys.EndTransmission(end); }
+    void TransmitOffNotTaken() { keys.TransmitOffNotTaken(); }
+    bool TXOn() const { return keys.panel_.trx().CurState.TXOn; }
+    bool LineBusy() const { return keys.lineBusy(); }
+    TransmitSent SendTransmit(bool on, bool report) {
+        switch (keys.send(on ? cu::cmdTransmitOn : cu::cmdTransmitOff, {}, report)) {
+            case Outcome::Taken:
+                return TransmitSent::Taken;
+            case Outcome::Excused:
+                return TransmitSent::Excused;
+            case Outcome::Failed:
+                return TransmitSent::NotTaken;
+            case Outcome::Refused:
+                return TransmitSent::Refused;
+            case Outcome::PoweredOff:
+                break;
+        }
+        return TransmitSent::LetGo;
+    }
+};
+
+TransmitOutcome KeyOperations::Transmit(bool on, TransmitCaller caller) {
+    TransmitRadio radio{*this};
+    return RunTransmit(radio, on, caller);
+}
+
+bool KeyOperations::lineBusy() {
+    const CuLink& link = panel_.trx().link();
+    return link.ExchangeInFlight() || link.Reconnecting();
+}
+
+bool KeyOperations::sendOwedOff(bool lettingGo) {
+    const Transmission owed = TransmissionNow();
     // An off owed because the unit did not take it had that failure reported by its
-    // sender (logged by TRANSMIT and the let-go; a remote receive's reply code says it):
-    // its retries report nothing. The off stays owed while it is on the wire.
+    // sender: its retries report nothing. The off stays owed while it is on the wire.
     switch (send(cu::cmdTransmitOff, {}, !owed.offNotTaken)) {
         case Outcome::Taken:
             EndTransmission(Transmission::End::OffTaken);
@@ -452,7 +472,7 @@ bool KeyOperations::sendTransmitOff(const Transmission& owed, bool lettingGo) {
                 TransmitOffNotTaken();
             return true;
         case Outcome::Refused:
-            // Nothing went out: owed as the caller held it.
+            // Nothing went out: owed as it was.
             PutBackTransmission(owed, TransmissionNow());
             return true;
         case Outcome::PoweredOff:
@@ -462,24 +482,15 @@ bool KeyOperations::sendTransmitOff(const Transmission& owed, bool lettingGo) {
 }
 
 void KeyOperations::retryTransmitOff() {
-    if (!offOwed_) return;
-    CuLink& link = panel_.trx().link();
-    if (link.ExchangeInFlight() || link.Reconnecting()) {
-        transmitOffRetry_.start(BusyRetryInterval);
-        return;
-    }
-    // The radio was let go meanwhile: the off stays owed, and the next power-on of the
-    // run sends it first (SendOwedOff). The retry rests till then.
-    if (!link.PortOpen() || panel_.trx().KeyState == ksOff) return;
     // The off alone goes out: the panel shows the outcome with nothing more sent (its
     // refresh would send the mode's filter after every try).
-    if (sendTransmitOff(TransmissionNow())) panel_.ShowPanelState();
+    if (sendOwedOff(false)) panel_.ShowPanelState();
 }
 
 bool KeyOperations::SendOwedOff(bool lettingGo) {
     if (!offOwed_) return true;
     const CmdBusyScope busy(panel_.trx().link());
-    return sendTransmitOff(TransmissionNow(), lettingGo);
+    return sendOwedOff(lettingGo);
 }
 
 Transmission KeyOperations::TransmissionNow() const {
@@ -507,12 +518,13 @@ void KeyOperations::holdTransmission(const Transmission& t) {
     offNotTaken_ = t.offNotTaken;
     if (!t.offOwed) {
         offOwed_ = false;
-        transmitOffRetry_.stop();
-    } else if (!offOwed_ || retryChanged || !transmitOffRetry_.isActive()) {
+        offRetry_.Drop();
+    } else if (!offOwed_ || retryChanged || !offRetry_.Waiting()) {
         // Newly owed, or owed now for another reason: its retry as the reason says. An
         // off owed already for the same reason keeps its retry's phase.
         offOwed_ = true;
-        transmitOffRetry_.start(t.offNotTaken ? TransmitRepeatInterval : BusyRetryInterval);
+        offRetry_.SetInterval(t.offNotTaken ? TransmitRepeatInterval : BusyRetryInterval);
+        offRetry_.Start([this] { retryTransmitOff(); });
     }
     panel_.UpdateTimers();
 }
@@ -535,7 +547,7 @@ void KeyOperations::TXTimer() {
     if (!trx.CurState.Transmitting || !trx.CurState.TXOn) return;
     // Never inside another exchange, and only to a radio that is on: the next tick
     // comes 2 s later.
-    if (link.ExchangeInFlight() || link.Reconnecting() || !link.PortOpen() || trx.KeyState == ksOff) return;
+    if (lineBusy() || !link.PortOpen() || trx.KeyState == ksOff) return;
     send(cu::cmdTransmitOn);
 }
 

@@ -32,7 +32,9 @@
 #include <QtCore/qnamespace.h>
 #include <cstdint>
 
+#include "LineFreeWait.h"
 #include "PanelKey.h"
+#include "TransmitOperation.h"
 #include "Transmission.h"
 
 class FrontPanel;
@@ -125,18 +127,15 @@ class KeyOperations {
     // and the entry state as it was. Switching off sends "v". Always refreshed.
     void BTXONOFFClick();
 
-    // TRANSMIT (ignores CmdBusy; ksNormal and ksChanMode). Transmitting on: '"' is sent
-    // and the TX repeat started; a send that was not taken (no reconnection) logs
-    // "Command failed." and leaves the transmission as it was (receiving, an off owed
-    // before still owed; a write in the events of the send stays); a rebuilt link's
-    // power-on sends the off. A press while the
-    // transmitter is switched off (TXOn false), or while another exchange is on the
-    // wire, cannot key the transmitter and does nothing (no send, no repeat).
-    // Transmitting off: the repeat stops and "#" is sent, owed until the unit takes it;
-    // when another exchange is on the wire the off is sent as soon as the link is free
-    // (never dropped); an off that was not taken logs "Command failed." and shows
-    // transmitting again. Refreshed (it shows RECEIVE while transmitting).
+    // TRANSMIT (ignores CmdBusy; ksNormal and ksChanMode): Transmit, on while receiving,
+    // off while transmitting; refreshed unless the press did nothing or the radio was
+    // let go in its events (it shows RECEIVE while transmitting).
     void BTRANSClick();
+    // TRANSMIT's one operation, for the key and the remote PTT (TransmitOperation.h):
+    // on sends '"' and keys the unit (the TX repeat follows), off sends '#', owed until
+    // the unit takes it. An on with the transmitter switched off, or meeting a busy
+    // line, does nothing; a key's off meeting a busy line goes out once it is free.
+    TransmitOutcome Transmit(bool on, TransmitCaller caller);
 
     // TX=RX (refuses): with RXFreq in the TX range, TXFreq := RXFreq rounded to 100 Hz
     // and sent (not tested), TX shown; otherwise "TX can't tune to that frequency.".
@@ -157,62 +156,29 @@ class KeyOperations {
     QTimer TX;
     static constexpr std::chrono::milliseconds TransmitRepeatInterval{2000};
     void TXTimer();
-    // ---- The transmission (Transmission.h)
+    // ---- The transmission (Transmission.h). holdTransmission (private) is its one
+    // writer, reached only through the four writes below; the timers follow each write,
+    // and no write sends anything. An owed off arms its retry (offRetry_).
     // What the program believes now: Transmitting, TransmitKeyed, an off owed.
     Transmission TransmissionNow() const;
-    // The one writer of the transmission is holdTransmission (private), reached only
-    // through the four below. Whatever is held, an owed off arms its retry: once the
-    // link is free (every BusyRetryInterval; its try reports a failure like any send),
-    // or, owed because the unit did not take it (offNotTaken), every
-    // TransmitRepeatInterval, so that the link stays usable between tries, reporting
-    // nothing. An off owed already for the same reason keeps its retry's phase; an off
-    // no longer owed stops it. While the radio is off the retry rests, the off still
-    // owed: the next power-on of the run sends it first (SendOwedOff). The timers
-    // follow; nothing is sent by a write.
-    //
-    // Under Transmission::Written: nothing begins transmitting (or keyed) while the
-    // transmitter is off (TXOn false), a belief held already lasts until the
-    // transmitter is settled (WriteTXOn), keyed goes only with transmitting, and a
-    // unit that may be keyed stays so: a write that would end it owes the off.
+    // t under Transmission::Written.
     void WriteTransmission(Transmission t);
-    // A command that changed nothing (nothing sent, or the unit did not take it): the
-    // transmission exactly as before it (as TransmissionNow read it then), also a
-    // belief the rule would not let begin now; unless the transmission no longer holds
-    // written, the command's own write, because a write in the events of its send
-    // changed it (Transmission::PutBack).
+    // A command that changed nothing puts back before (Transmission::PutBack).
     void PutBackTransmission(const Transmission& before, const Transmission& written);
-    // The unit ended the transmission: it took an off or a reset (Transmission::End;
-    // the settled transmitter goes through WriteTXOn).
+    // The unit took an off or a reset (Transmission::EndedBy).
     void EndTransmission(Transmission::End end);
-    // The last TRANSMIT (the key or a remote PTT) asked for transmitting and the unit
-    // took it: set by an on, put back as it was by an on that was not taken (cleared,
-    // unless the unit was keyed already before it), cleared by an off whatever its
-    // outcome (an off the unit refused shows transmitting, but nothing repeats the on)
-    // and wherever the transmission becomes an owed off.
-    bool TransmitKeyed() const { return transmitKeyed_; }
-    // A TRANSMIT off (the key's, its retry's, a remote PTT's) that the unit did not take
-    // while the program believed the unit keyed: it may still transmit. With the
-    // transmitter on, the panel shows transmitting and TRANSMIT offers the off again
-    // (nothing repeats the on). With it off (a restore wrote TXOn false before the off
-    // went), nothing may show transmitting: the off stays owed and its retry sends it
-    // again at the transmit repeat's pace, until the unit takes it; the let-go and the
-    // next power-on try it too.
-    void TransmitOffNotTaken();
-    // An owed off sent now, holding CmdBusy: by the let-go (lettingGo: an off not taken
-    // stays owed, nothing shows transmitting) and first thing by a power-on. True when
-    // nothing was owed, or the radio was not powered off in the events of the send.
-    bool SendOwedOff(bool lettingGo);
-    // Every write of TXOn but a whole record's (a state or channel file loaded,
-    // BringBackState, the defaults): the transmitter switched as on says, and the
-    // transmission settled with it (Transmission::Settled): switched off it ends (an
-    // owed off stays owed: a "#" to a unit that no longer transmits does no harm),
-    // switched on it stays. The writers: TX ON/OFF (its switch before the send and
-    // back after a "u" or "v" not taken), a state restore once its TX command was
-    // taken or the unit is known to transmit, the readout from the unit, the
-    // antenna-off item, the 2182 key. The timers follow; nothing is sent. A restore
-    // whose TX off was not taken, or that sent none (a channel state, a restore cut
-    // short), leaves a transmission believed and the transmitter on.
+    // Every write of TXOn but a whole record's (a file's load, BringBackState, the
+    // defaults), with the transmission settled (Transmission::Settled). Its writers: TX
+    // ON/OFF, a restore's TX command taken, the readout, the antenna-off item, 2182.
     void WriteTXOn(bool on);
+    // An off the unit did not take while it was believed keyed (Transmission::OffNotTaken).
+    void TransmitOffNotTaken();
+    // The last TRANSMIT on (key or remote) was taken and the repeat re-sends it.
+    bool TransmitKeyed() const { return transmitKeyed_; }
+    // An owed off sent now, holding CmdBusy (the let-go, with lettingGo: an off not
+    // taken stays owed and nothing shows transmitting; a power-on, first of all). False
+    // only when the radio was powered off or cycled in its events.
+    bool SendOwedOff(bool lettingGo);
 
     // The command repeat: every 3 s while running, CmdBusy set (and left set, so the keys
     // that refuse stay still) and RepeatCmd sent (failure rule), CmdRptBusy keeping the
@@ -356,17 +322,19 @@ class KeyOperations {
     void sensitivityKey(std::string_view command, int step);
     void volumeKey(int step);
     void dimmerKey(bool up);
-    void retryDimmerUp();
-    // TRANSMIT off, now that the link is free; owed is the transmission the caller
-    // holds for it, put back as it is when the link refused the send (nothing went
-    // out). Not taken: see TransmitOffNotTaken (lettingGo: the off stays owed). False
-    // when the radio was powered off in its events. And its retry, which sends the off
-    // alone.
-    bool sendTransmitOff(const Transmission& owed, bool lettingGo = false);
+    // The waiting DIMMER up presses, each in turn while the link stays free.
+    void runWaitingDimmerUps();
+    // True (and the count emptied) when the radio they were made on is gone.
+    bool dimmerUpsDropped();
+    // Another exchange on the wire, or a link being rebuilt.
+    bool lineBusy();
+    // The owed off sent (see SendOwedOff), and its retry, which sends it alone.
+    bool sendOwedOff(bool lettingGo);
     void retryTransmitOff();
     // The one writer: holds t as the transmission (the fields, the owed off's retry,
     // the timers).
     void holdTransmission(const Transmission& t);
+    struct TransmitRadio;
 
     // The mode keys.
     struct ModeKey;
@@ -378,10 +346,13 @@ class KeyOperations {
     FrontPanel& panel_;
     int dimmerUpWaiting_ = 0;
     unsigned dimmerGeneration_ = 0;
-    QTimer dimmerRetry_;
     bool offOwed_ = false;
     bool offNotTaken_ = false;
     bool transmitKeyed_ = false;
     std::function<bool()> repeatGoesOn_;
-    QTimer transmitOffRetry_;
+    LineFreeWait dimmerWait_;
+    // Every BusyRetryInterval while the off waits for the line (its try reports a
+    // failure like any send), every TransmitRepeatInterval once the unit did not take
+    // it (reporting nothing, the link usable between tries).
+    LineFreeWait offRetry_;
 };

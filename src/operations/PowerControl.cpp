@@ -30,7 +30,19 @@ constexpr int HousekeepingInterval = 500;  // ms
 
 }  // namespace
 
-PowerControl::PowerControl(FrontPanel& panel) : panel_(panel) {
+PowerControl::PowerControl(FrontPanel& panel)
+    : panel_(panel),
+      letGoWait_({.lineFree = [this] { return !offWaitsForTheLine(); },
+                  .dropped = [this] { return closing_; },
+                  .refusedNow = [this] { return panel_.trx().link().CmdBusy; },
+                  .interval = LineRetryInterval,
+                  .bound = LineWaitBound,
+                  .atBound = LineFreeWait::AtBound::Drop}),
+      closeDownWait_({.lineFree = [this] { return !closeDownWaits(); },
+                      .dropped = [this] { return closing_; },
+                      .interval = LineRetryInterval,
+                      .bound = LineWaitBound,
+                      .atBound = LineFreeWait::AtBound::Run}) {
     FLSP_RCMD.setInterval(HousekeepingInterval);
     QObject::connect(&FLSP_RCMD, &QTimer::timeout, [this] { FLSP_RCMDTimer(); });
 }
@@ -43,7 +55,7 @@ void PowerControl::BONOFFClick(bool closeLink) {
         return;
     }
     if (offWaitsForTheLine()) {
-        putOffLetGo([this, closeLink] {
+        letGoWait_.Start([this, closeLink] {
             if (panel_.trx().link().PortOpen()) PowerOff(closeLink);
         });
         return;
@@ -51,63 +63,50 @@ void PowerControl::BONOFFClick(bool closeLink) {
     PowerOff(closeLink);
 }
 
-bool PowerControl::lineCanCarryTheOff() {
+bool PowerControl::lineUp() {
     CuLink& link = panel_.trx().link();
-    return link.PortOpen() && !link.Reconnecting() && !link.ShutDown() && !link.port().lineLost();
+    return link.PortOpen() && !link.ShutDown() && !link.port().lineLost();
+}
+
+bool PowerControl::lineHeld() {
+    const CuLink& link = panel_.trx().link();
+    return link.ExchangeInFlight() || link.RebuildHoldsTheLine();
 }
 
 bool PowerControl::offWaitsForTheLine() {
-    // The off can go out now, or not at all (a line gone, a link the unit dropped, the
-    // close-down's shut link): the let-go goes on, keeping an off it could not send
-    // for the next power-on.
-    return panel_.trx().link().ExchangeInFlight() && lineCanCarryTheOff() &&
-           panel_.Keys().TransmissionNow().MayBeKeyed();
+    // The off can go out now, or not at all (a line gone, a link that could not be
+    // opened, the close-down's shut link): the let-go goes on, keeping an off it could
+    // not send for the next power-on.
+    return panel_.Keys().TransmissionNow().MayBeKeyed() && lineUp() && lineHeld();
 }
 
-void PowerControl::putOffLetGo(std::function<void()> letGo) {
-    // This runs in the events of that exchange, which ends once this returns. A radio
-    // let go meanwhile drops it (forgetSession); a link rebuilt after a DLE does not: it
-    // waits for the rebuilt link, whose power-on sends the off first.
-    letGoAgain_ = [this, letGo = std::move(letGo)] {
-        CuLink& link = panel_.trx().link();
-        if (closing_) return;
-        if (link.Reconnecting() || offWaitsForTheLine()) {
-            putOffLetGo(letGo);
-            return;
-        }
-        // Once the line is free the press is carried out as the key would carry it out
-        // now: not while another operation holds the link.
-        if (link.CmdBusy) return;
-        letGo();
-    };
-    // A timer of its own for each try: one started inside the slot of another (a
-    // let-go asked in the events of a put-off one) still fires.
-    QTimer::singleShot(LetGoRetryInterval, &letGoRetryContext_, [this] {
-        const std::function<void()> again = std::move(letGoAgain_);
-        letGoAgain_ = {};
-        if (again) again();
-    });
+bool PowerControl::closeDownWaits() {
+    return offWaitsForTheLine() || (lineUp() && panel_.trx().link().ExchangeInFlight());
+}
+
+bool PowerControl::takenOver(unsigned generation) const {
+    // Powered off or on again inside the last step (by a reconnection, or by SUPPLY
+    // ON/OFF from the events processed there), or closing: the rest is not this
+    // power-on's business any more.
+    return closing_ || panel_.trx().link().PowerGeneration() != generation;
 }
 
 void PowerControl::PowerOn() {
-    Transceiver& trx = panel_.trx();
-    CuLink& link = trx.link();
-    PanelDisplay& display = panel_.Display();
-    TConfig& config = panel_.Config();
-    unsigned generation = link.PowerGeneration();
-    // True when the radio was powered off or on again inside the last step (by a
-    // reconnection, or by SUPPLY ON/OFF from the events processed there), or the
-    // program is closing: the rest is not this power-on's business any more.
-    const auto takenOver = [&] { return closing_ || link.PowerGeneration() != generation; };
+    unsigned generation = panel_.trx().link().PowerGeneration();
+    if (!openTheLink(generation) || !sendTheOwedOffFirst(generation) || !bringTheRadioToItsState(generation))
+        return;
+    comeUp(generation);
+}
 
-    // A link that cannot be opened asks whether to try again; Yes runs the whole
-    // power-on again (a loop, so that a unit that stays silent does not grow the stack).
+bool PowerControl::openTheLink(unsigned& generation) {
+    CuLink& link = panel_.trx().link();
+    PanelDisplay& display = panel_.Display();
     for (;;) {
         display.EnableLog();
         //% "Initializing Ravolent..."
         panel_.AddMessage(qtTrId("skanti.initprogram"));
         panel_.RunGUI();
-        if (takenOver()) return;
+        if (takenOver(generation)) return false;
         display.SetMenuItemEnabled(QStringLiteral("MCU920"), true);
         display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF (ON)"));
         link.CmdBusy = false;
@@ -123,39 +122,56 @@ void PowerControl::PowerOn() {
                 link.ClosePort();
                 generation = link.PowerGeneration();
             }
+            passTheRebuildsOff();
+            if (takenOver(generation)) return false;
             //% "Error"
             const QString title = qtTrId("skanti.error");
             //% "Can't open serial port "
-            QString cantOpen = qtTrId("skanti.cantopenserial") + config.radio.SerialPortName;
+            QString cantOpen = qtTrId("skanti.cantopenserial") + panel_.Config().radio.SerialPortName;
             // The system's reason on a line of its own, so the user knows what to mend.
             const QString why = SerialFailureText(link.port());
             if (!why.isEmpty()) cantOpen += QLatin1Char('\n') + why;
             panel_.Dialogs().ShowMessage(title, cantOpen, UserDialogs::Icon::Error);
-            return;  // the port stays closed: the next click tries again
+            return false;  // the port stays closed: the next click tries again
         }
         display.SetKeyColor(PanelKey::BONOFF, OnColour);
 
-        if (link.OpenRemote()) break;
+        if (link.OpenRemote()) return !takenOver(generation);
         // A DLE during the opening rebuilt the link by a power cycle of its own, or the
         // user switched off meanwhile.
-        if (takenOver()) return;
+        if (takenOver(generation)) return false;
         link.ClosePort();
         // Noted before the box: a power-on or off that runs in its events is seen.
         generation = link.PowerGeneration();
+        passTheRebuildsOff();
+        if (takenOver(generation)) return false;
         //% "Failed to initialize communications.\nRetry?"
         const QString failed = qtTrId("skanti.failedtoinit");
         if (panel_.Dialogs().AskYesNo(qtTrId("skanti.error"), failed, UserDialogs::Icon::Error) ==
             UserDialogs::Answer::No) {
             CloseProgram();
-            return;
+            return false;
         }
-        if (takenOver()) return;
+        if (takenOver(generation)) return false;
     }
-    if (takenOver()) return;
+}
+
+void PowerControl::passTheRebuildsOff() {
+    panel_.trx().link().PassRebuildsOff();
+    closeDownWait_.TryNow();
+    letGoWait_.TryNow();
+}
+
+bool PowerControl::sendTheOwedOffFirst(unsigned& generation) {
     // An off the radio was let go with (its line lost, the link dropped by the unit,
     // the off not taken) goes out before anything else: the unit may still transmit.
-    if (!panel_.Keys().SendOwedOff(false) || takenOver()) return;
+    const bool goesOn = panel_.Keys().SendOwedOff(false);
+    passTheRebuildsOff();
+    return goesOn && !takenOver(generation);
+}
 
+bool PowerControl::bringTheRadioToItsState(unsigned& generation) {
+    Transceiver& trx = panel_.trx();
     trx.KeyState = ksNormal;
     // The panel polls as status reading stands from here: a band scan's hold ends (a
     // rebuilt link's power-on inside the scan's loop ends it once the loop is over).
@@ -164,32 +180,35 @@ void PowerControl::PowerOn() {
     panel_.Files().LoadLastState();
     // The lines of the loading are shown before the radio is talked to.
     panel_.RunGUI();
-    if (takenOver()) return;
+    if (takenOver(generation)) return false;
     panel_.Files().CheckOwnF();
-    if (config.radio.MCU920) {
+    if (panel_.Config().radio.MCU920) {
         trx.LoadStateFromCU();
-        if (takenOver()) return;
+        if (takenOver(generation)) return false;
         panel_.DispRXf(false);
         panel_.DispTXf(false);
         trx.SetRXFreq();
-        if (takenOver()) return;
+        if (takenOver(generation)) return false;
         panel_.UpdatePanel();
-        if (takenOver()) return;
+        if (takenOver(generation)) return false;
         panel_.SetMREREADCONFEnabled(true);
     } else {
         trx.RestoreState();
-        if (takenOver()) return;
+        if (takenOver(generation)) return false;
         panel_.SetMREREADCONFEnabled(false);
     }
-    if (takenOver() || !link.PortOpen()) return;
+    return !takenOver(generation) && trx.link().PortOpen();
+}
 
+void PowerControl::comeUp(unsigned& generation) {
     panel_.PowerReduced = false;
     panel_.HighSWR = false;
     // From here the panel's timers run by their rule.
     radioUp_ = true;
     panel_.UpdatePanel();
-    if (takenOver()) return;
+    if (takenOver(generation)) return;
 
+    const TConfig& config = panel_.Config();
     if (TRPServer && !TRPServer->Listening() &&
         !TRPServer->Listen(config.TCPServerHost, config.TCPServerPort)) {
         for (const QString& line : TRPServer->ListenFailedLines()) panel_.AddMessage(line);
@@ -240,7 +259,6 @@ void PowerControl::PowerOff(bool closeLink) {
 }
 
 void PowerControl::unkeyBeforeLettingGo() {
-    CuLink& link = panel_.trx().link();
     KeyOperations& keys = panel_.Keys();
     // A transmission believed becomes an owed off (the writer's rule): no saved state
     // and no power-on after this one carries a transmission, and nothing keys the
@@ -248,9 +266,9 @@ void PowerControl::unkeyBeforeLettingGo() {
     keys.WriteTransmission({});
     if (!keys.TransmissionNow().offOwed) return;
     // A link being rebuilt sends it first on the new link (the unit dropped the old
-    // one); a line gone, a close-down under way or (should a let-go not have waited
-    // for it) an exchange on the wire leave it owed to the next power-on of the run.
-    if (!lineCanCarryTheOff() || link.ExchangeInFlight()) return;
+    // one); a line gone, a close-down under way or (at a let-go's bound) an exchange on
+    // the wire leave it owed to the next power-on of the run.
+    if (!lineCanCarryTheOff()) return;
     keys.SendOwedOff(true);
     // A DLE in answer to that off rebuilt the link by a power cycle of its own, whose
     // power-on sent the off again and may have left a transmission believed (its off
@@ -272,7 +290,7 @@ void PowerControl::forgetSession() {
     // polls as status reading stands.
     panel_.ReleaseScanHold();
     // A let-go put off until the line is free was asked of the radio now let go.
-    letGoAgain_ = {};
+    letGoWait_.Drop();
 }
 
 void PowerControl::LineLost() {
@@ -292,10 +310,10 @@ void PowerControl::MRECCUClick() {
     CuLink& link = panel_.trx().link();
     if (link.CmdBusy || closing_) return;
     if (link.PortOpen()) {
-        // As SUPPLY ON/OFF: put off while a send is on the wire with the unit perhaps
-        // keyed.
+        // As SUPPLY ON/OFF: put off while the unit may be keyed and the line cannot
+        // carry the off yet.
         if (offWaitsForTheLine()) {
-            putOffLetGo([this] {
+            letGoWait_.Start([this] {
                 if (panel_.trx().link().PortOpen()) MRECCUClick();
             });
             return;
@@ -387,14 +405,36 @@ void PowerControl::CloseProgram() {
     // question, No to the retry question) while it waits for its DLE or sits in a box
     // about a failed save finds it under way.
     if (closing_) return;
-    CuLink& link = panel_.trx().link();
-    // Asked in the events of a send with the unit perhaps keyed (File > Exit): put off
-    // until the line is free, so that the off goes out before the DLE; never dropped.
     if (offWaitsForTheLine()) {
-        CloseProgramWhenLineFree();
+        waitToCloseDown();
         return;
     }
+    closeDown();
+}
+
+void PowerControl::CloseProgramWhenLineFree() {
+    if (closing_) return;
+    if (closeDownWaits()) {
+        waitToCloseDown();
+        return;
+    }
+    closeDown();
+}
+
+void PowerControl::waitToCloseDown() {
+    // Asked twice, it keeps the first ask's bound.
+    if (!closeDownWait_.Waiting()) closeDownWait_.Start([this] { closeDown(); });
+}
+
+void PowerControl::LineFree() {
+    closeDownWait_.TryNow();
+}
+
+void PowerControl::closeDown() {
+    if (closing_) return;
+    CuLink& link = panel_.trx().link();
     closing_ = true;
+    closeDownWait_.Drop();
     radioUp_ = false;
     forgetSession();
     panel_.UpdateTimers();
@@ -410,19 +450,6 @@ void PowerControl::CloseProgram() {
     if (panel_.Config().ConfigLoaded) panel_.ConfigStore().SaveConfig();
     if (panel_.Files().LastStateLoaded) panel_.Files().SaveLastState();
     panel_.Display().EndProgram(0);
-}
-
-void PowerControl::CloseProgramWhenLineFree() {
-    if (closing_) return;
-    // A close-down now would find its DLE refused and close the port under the
-    // exchange; the exchange ends on its own within its tries. With the unit perhaps
-    // keyed, a link being rebuilt is waited for too: its power-on sends the off first.
-    const CuLink& link = panel_.trx().link();
-    if (link.ExchangeInFlight() || (link.Reconnecting() && panel_.Keys().TransmissionNow().MayBeKeyed())) {
-        QTimer::singleShot(CloseRetryInterval, &closeRetryContext_, [this] { CloseProgramWhenLineFree(); });
-        return;
-    }
-    CloseProgram();
 }
 
 void PowerControl::FLSP_RCMDTimer() {

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <functional>
 
+#include "LineFreeWait.h"
+
 class FrontPanel;
 class HousekeepingTick;
 class RemoteServer;
@@ -23,12 +25,8 @@ class PowerControl {
 
     // SUPPLY ON/OFF: does nothing while CmdBusy is set (or once the program is closing);
     // powers on when the port is closed, otherwise powers off (closeLink: with DLE and
-    // the log cleared, as from the key). A power-off asked while another exchange is on
-    // the wire (in its events) and the unit may be keyed is put off until the line is
-    // free, so that the off goes out before the port closes (tried every
-    // LetGoRetryInterval); a link rebuilt after a DLE meanwhile is waited for (its
-    // power-on sends the off first). Then it is carried out as a press would be: not
-    // while CmdBusy is set, nor once the radio was let go by other means.
+    // the log cleared, as from the key). A power-off asked while the unit may be keyed
+    // and the line cannot carry the off yet is put off until it can (letGoWait_).
     void BONOFFClick(bool closeLink);
     // Opens the port and the link, brings the radio to the last state (or reads it with
     // the firmware-92.0 option), starts the housekeeping timer and the remote server.
@@ -37,17 +35,12 @@ class PowerControl {
     // whether to retry (No ends the program). A power-on stops where it is once the
     // radio was powered off or on again inside one of its steps.
     void PowerOn();
-    // Lets the radio go: the panel's timers stop; the session is forgotten (status events
-    // not yet reported dropped, a readout's hold on the flash released, the band scan's
-    // hold on the status poll ended, as at a reset's port close and the close-down),
-    // except by the power cycle of a link rebuilt after a DLE, which goes on with the
-    // same session; a transmission the program believes becomes an owed off
-    // (Transmitting cleared), which is sent ('#') unless the link is being rebuilt, the
-    // line is gone or another exchange is on the wire: an off not sent or not taken
-    // stays owed, and the next power-on of the run sends it first; with closeLink the
-    // link is ended with DLE and the log cleared; then the port is closed, the settings
-    // and (when one was loaded in this run) the last state saved, the remote clients
-    // dropped and the panel disabled.
+    // Lets the radio go: the panel's timers stop; the session is forgotten (but by the
+    // power cycle of a link rebuilt after a DLE); the unit is unkeyed where the line
+    // can carry the off (unkeyBeforeLettingGo); with closeLink the link is ended with
+    // DLE and the log cleared; then the port is closed, the settings and (when one was
+    // loaded in this run) the last state saved, the remote clients dropped and the
+    // panel disabled.
     void PowerOff(bool closeLink);
     // True from the end of a power-on to the next power-off (or a reset's closing of
     // the port, or the close-down): the panel's timers may run. Set by those steps (and
@@ -76,19 +69,23 @@ class PowerControl {
     // unkeys a transmitter believed keyed, ends the link and closes the port, saves
     // what was loaded, then ends the process with status 0 through the display.
     // Closing from its start: a call while one close-down is under way (in the events
-    // of its DLE's wait or of a box about a failed save) does nothing. Asked while
-    // another exchange is on the wire and the unit may be keyed, it is put off as
-    // CloseProgramWhenLineFree puts it off (never dropped).
+    // of its DLE's wait or of a box about a failed save) does nothing. Asked while the
+    // unit may be keyed and the line cannot carry the off yet, it is put off
+    // (closeDownWait_, never dropped).
     void CloseProgram();
-    // The same close-down asked from outside (a stop signal), without the question.
-    // While characters of an exchange are on the wire (this may run in the events that
-    // exchange processes), or a link is being rebuilt while the unit may be keyed, it is
-    // put off, retried every CloseRetryInterval, until that has ended, so that the off
-    // and the DLE can go out; once closing it does nothing.
+    // The same close-down asked from outside (a stop signal), without the question. It
+    // is put off (closeDownWait_) while an exchange is on the wire, so that the DLE can
+    // go out, and as CloseProgram is; a box open meanwhile does not hold it.
     void CloseProgramWhenLineFree();
-    static constexpr std::chrono::milliseconds CloseRetryInterval{50};
-    static constexpr std::chrono::milliseconds LetGoRetryInterval{50};
+    // How often a put-off let-go or close-down looks at the line, and how long at most
+    // it waits: within that bound the exchange on the wire, a rebuilt link's pause,
+    // opening and first off end, even with a unit that stops answering. A let-go still
+    // waiting then is dropped; the close-down goes on without the line.
+    static constexpr std::chrono::milliseconds LineRetryInterval{50};
+    static constexpr std::chrono::seconds LineWaitBound{30};
     bool Closing() const { return closing_; }
+    // An exchange has ended (LinkHost::LineFree): a close-down waiting for it goes now.
+    void LineFree();
 
     // The 500 ms housekeeping timer: it runs by the panel's rule while the radio is on
     // and Housekeeping (not owned; null: nothing to do) has work; each tick runs that
@@ -109,20 +106,45 @@ class PowerControl {
     // A wait of the power operations, showing text (or "Please wait"), during which
     // CmdBusy is held so that SUPPLY ON/OFF and the busy-guarded keys stay still.
     void WaitHoldingBusy(double seconds, const QString& text);
-    // Before the radio is let go: see PowerOff.
+
+    // The power-on's steps (PowerOn). Each answers whether the power-on goes on:
+    // generation is the link's power generation the power-on saw last, and the steps
+    // stop once the radio was powered off or on again inside them, or the program is
+    // closing (takenOver).
+    bool takenOver(unsigned generation) const;
+    // The port and the link opened, a box about each failure (the retry question's No
+    // ends the program); a loop, so that a unit that stays silent does not grow the
+    // stack.
+    bool openTheLink(unsigned& generation);
+    // What the rebuilt link's power cycle held the line for has come: its first off
+    // went out, or the link could not be opened. The let-go and the close-down that
+    // waited for it look at once.
+    void passTheRebuildsOff();
+    // An off owed since the radio was let go goes out first of all.
+    bool sendTheOwedOffFirst(unsigned& generation);
+    // The last state loaded and sent to the radio, or read from it (firmware 92.0).
+    bool bringTheRadioToItsState(unsigned& generation);
+    // The timers run, the panel shows the radio, the remote server listens, "Ready!".
+    void comeUp(unsigned& generation);
+
+    // Before the radio is let go: a transmission believed becomes an owed off, sent
+    // now where the line can carry it (otherwise it stays owed to the next power-on).
     void unkeyBeforeLettingGo();
-    // True when letting the radio go now would close the port with the off unsent: the
-    // unit may be keyed (transmitting, or an off owed) and the line could carry the off,
-    // but another exchange is on the wire (this runs in its events).
+    // The port is open on a link the close-down has not shut, the line not lost: an
+    // off can go out now, or once the line is free.
+    bool lineUp();
+    // Not now: another exchange is on the wire (this runs in its events), or a link
+    // being rebuilt has yet to send its first off.
+    bool lineHeld();
+    bool lineCanCarryTheOff() { return lineUp() && !lineHeld(); }
+    // The unit may be keyed (transmitting, or an off owed), and the line will carry
+    // the off but cannot yet: a let-go now would close the port with the off unsent.
     bool offWaitsForTheLine();
-    // The port is open on a link that can carry an off: not being rebuilt, not shut by
-    // the close-down, the line not lost.
-    bool lineCanCarryTheOff();
-    // letGo put off until the off no longer waits for the line and no link is being
-    // rebuilt (tried every LetGoRetryInterval; a later put-off replaces it); dropped
-    // when CmdBusy is set then (the key refuses), once the radio was let go meanwhile
-    // (forgetSession, or the port found closed) or the program is closing.
-    void putOffLetGo(std::function<void()> letGo);
+    // The close-down waits: as offWaitsForTheLine, and for any exchange on the wire.
+    bool closeDownWaits();
+    void waitToCloseDown();
+    // The close-down's work, once nothing is left to wait for (or at the bound).
+    void closeDown();
     // Where the radio is let go (power-off, a reset's port close, the close-down; not
     // the power cycle of a link rebuilt after a DLE): the status events not yet
     // reported dropped, the flash's hold released, a put-off let-go dropped.
@@ -130,8 +152,11 @@ class PowerControl {
 
     FrontPanel& panel_;
     bool closing_ = false;
-    QObject closeRetryContext_;  // owns the put-off close-down's timer
-    QObject letGoRetryContext_;  // owns the put-off let-go's timers
-    std::function<void()> letGoAgain_;
     bool radioUp_ = false;  // from the end of a power-on to the power-off
+    // SUPPLY ON/OFF's power-off or Reconnect to CU put off for the line: carried out as
+    // the key would be once the off can go out (dropped while CmdBusy is set then, when
+    // the radio was let go meanwhile or at the bound); a later press replaces it.
+    LineFreeWait letGoWait_;
+    // The close-down put off for the line; never dropped (run at the bound).
+    LineFreeWait closeDownWait_;
 };

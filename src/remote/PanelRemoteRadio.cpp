@@ -85,20 +85,8 @@ void PanelRemoteRadio::BVNARClick() {
 void PanelRemoteRadio::BTUNEClick() {
     panel_.Keys().Click(PanelKey::BTUNE);
 }
-Transmission PanelRemoteRadio::TransmissionNow() const {
-    return panel_.Keys().TransmissionNow();
-}
-void PanelRemoteRadio::WriteTransmission(const Transmission& t) {
-    panel_.Keys().WriteTransmission(t);
-}
-void PanelRemoteRadio::PutBackTransmission(const Transmission& before, const Transmission& written) {
-    panel_.Keys().PutBackTransmission(before, written);
-}
-void PanelRemoteRadio::EndTransmission(Transmission::End end) {
-    panel_.Keys().EndTransmission(end);
-}
-void PanelRemoteRadio::TransmitOffNotTaken() {
-    panel_.Keys().TransmitOffNotTaken();
+TransmitOutcome PanelRemoteRadio::Transmit(bool on) {
+    return panel_.Keys().Transmit(on, TransmitCaller::Remote);
 }
 
 bool PanelRemoteRadio::TuneOnRemoteFreq() const {

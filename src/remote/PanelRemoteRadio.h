@@ -37,11 +37,7 @@ class PanelRemoteRadio : public RemoteRadio, public HousekeepingPanel {
     void BNARClick() override;
     void BVNARClick() override;
     void BTUNEClick() override;
-    Transmission TransmissionNow() const override;
-    void WriteTransmission(const Transmission& t) override;
-    void PutBackTransmission(const Transmission& before, const Transmission& written) override;
-    void EndTransmission(Transmission::End end) override;
-    void TransmitOffNotTaken() override;
+    TransmitOutcome Transmit(bool on) override;
     bool TuneOnRemoteFreq() const override;
     bool ShowHamlibCmds() const override;
     bool FollowOrStatusReading() const override;

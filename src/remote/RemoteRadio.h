@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "RadioState.h"
-#include "Transmission.h"
+#include "TransmitOperation.h"
 
 class RemoteRadio {
   public:
@@ -74,25 +74,9 @@ class RemoteRadio {
     virtual void BVNARClick() = 0;
     // TX TUNE: the tune command and the unit's answer (up to 15 s, events processed).
     virtual void BTUNEClick() = 0;
-    // ---- The transmission (Transmission.h), as the TRANSMIT key keeps it
-    // What the program believes now: transmitting, keyed (the 2 s transmit repeat
-    // re-sends the on), an off owed to the unit.
-    virtual Transmission TransmissionNow() const = 0;
-    // Written by the panel's one writer under Transmission::Written: nothing begins
-    // transmitting (nor keyed) while the transmitter is off, and a unit that may be
-    // keyed stays so (a write that would end it owes the off); the timers follow.
-    // Sends nothing.
-    virtual void WriteTransmission(const Transmission& t) = 0;
-    // A command that changed nothing (nothing sent, or the unit did not take it): the
-    // transmission put back exactly as TransmissionNow read it before the command,
-    // unless it was written again after the command's own write (written) in the
-    // events of its send (Transmission::PutBack). Sends nothing.
-    virtual void PutBackTransmission(const Transmission& before, const Transmission& written) = 0;
-    // The unit ended the transmission (Transmission::EndedBy): a receive it took.
-    virtual void EndTransmission(Transmission::End end) = 0;
-    // A receive command the unit did not take while the program believed the unit
-    // keyed: shown transmitting while the transmitter is on, an off owed otherwise.
-    virtual void TransmitOffNotTaken() = 0;
+    // TRANSMIT's own operation as a remote command runs it (TransmitOperation.h): on
+    // ('"') or off ('#'), nothing logged, a busy line changing nothing, no refresh.
+    virtual TransmitOutcome Transmit(bool on) = 0;
 
     // ---- Options and the log
     // "TUNE when remote changes frequency" (TuneOnRemoteFreq).

@@ -263,60 +263,27 @@ void RemoteInterpreter::SetPtt(Call& call) {
         call.ReplyCode = BadArgument;
         return;
     }
-    const TRadioState& s = radio_.CurState();
     const bool on = *ptt != 0;
-    // A transmitter the operator switched off is never keyed from afar; receive always
-    // goes out.
-    if (on && !s.TXOn) {
-        call.ReplyCode = Rejected;
-        return;
-    }
-    const Transmission before = radio_.TransmissionNow();
-    unsigned generation = radio_.PowerGeneration();
-    // The panel believes the new direction while the command goes out, as after the
-    // TRANSMIT key: an on keys (an off still owed gives way to it), an off is owed
-    // until the unit takes it (the writer's rule).
-    radio_.WriteTransmission(on ? Transmission{.transmitting = true, .keyed = true} : Transmission{});
-    const Transmission written = radio_.TransmissionNow();
     // The transmit command alone: no panel refresh follows (its filter command would
     // go out after it). The next tick shows the panel's state, sending nothing: the
     // operator sees TRANSMIT and the mode lights of the new direction at once.
-    const Sent sent = radio_.SendCommand(on ? cu::cmdTransmitOn : cu::cmdTransmitOff);
-    if (sent != Sent::Refused) server_.RemoteShowPending = true;
-    if (sent == Sent::Taken) {
-        if (!on) radio_.EndTransmission(Transmission::End::OffTaken);
-        call.ReplyCode = Done;
-        return;
-    }
-    if (sent == Sent::Refused) {
-        // Nothing went out: everything stays as it was, also a transmission believed
-        // while a restore has not settled the transmitter yet.
-        radio_.PutBackTransmission(before, written);
-        call.ReplyCode = Busy;
-        return;
-    }
-    // Not taken. A radio let go meanwhile (a lost line, a rebuilt link) has dealt with
-    // the transmission itself (owed the off; a rebuilt link's power-on sent it):
-    // nothing is written back.
-    const bool goesOn = !radio_.Reconnected() && radio_.GoesOn(generation);
-    if (on) {
-        // The unit did not take the on: the transmission exactly as it was (keyed and
-        // repeating, receiving, an off owed).
-        if (goesOn) radio_.PutBackTransmission(before, written);
-        call.ReplyCode = Busy;
-    } else {
-        // The transmission as it was before the command (a client sends receive whether
-        // or not the panel transmits), with nothing repeating the on: transmitting, the
-        // unit may still transmit, as after the key's own off; receiving, it stays so,
-        // and an off owed before stays owed (its failure reported by the reply code
-        // alone).
-        if (goesOn) {
-            if (before.transmitting)
-                radio_.TransmitOffNotTaken();
-            else
-                radio_.PutBackTransmission(before, written);
-        }
-        call.ReplyCode = UnitRefused;
+    switch (radio_.Transmit(on)) {
+        case TransmitOutcome::Taken:
+            server_.RemoteShowPending = true;
+            call.ReplyCode = Done;
+            return;
+        case TransmitOutcome::NothingToDo:
+            // A transmitter the operator switched off is never keyed from afar.
+            call.ReplyCode = Rejected;
+            return;
+        case TransmitOutcome::Busy:
+            call.ReplyCode = Busy;
+            return;
+        case TransmitOutcome::NotTaken:
+        case TransmitOutcome::LetGo:
+            server_.RemoteShowPending = true;
+            call.ReplyCode = on ? Busy : UnitRefused;
+            return;
     }
 }
 

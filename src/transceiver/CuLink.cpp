@@ -136,8 +136,17 @@ SendResult CuLink::SendCommand(std::string_view command, std::string_view argume
         RunGUI();
     }
 
-    bool result = false;
-    if (port_.isOpen() && !text.empty()) {
+    if (!port_.isOpen() || text.empty()) {
+        if (options_.MStatus) StatusOn = true;
+        return SendResult::Outcome::Failed;
+    }
+    const SendResult result = sendOnTheWire(text);
+    host_.LineFree();
+    return result;
+}
+
+SendResult CuLink::sendOnTheWire(const std::string& text) {
+    {
         const InFlight guard(inFlight_);
         for (const char c : text) {
             // Once per character, not again for a resend.
@@ -154,11 +163,9 @@ SendResult CuLink::SendCommand(std::string_view command, std::string_view argume
             }
             if (sent != Sent::Taken) return SendResult::Outcome::Failed;
         }
-        result = true;
     }
-
     if (options_.MStatus) StatusOn = true;
-    return result ? SendResult::Outcome::Taken : SendResult::Outcome::Failed;
+    return SendResult::Outcome::Taken;
 }
 
 CuLink::Sent CuLink::sendCharacter(uint8_t c) {
@@ -228,6 +235,7 @@ void CuLink::reconnect() {
     host_.AddMessage(qtTrId("skanti.dlerec"));
     const unsigned before = generation_;
     reconnecting_ = true;
+    rebuildPastTheOff_ = false;
     WaitTimeSecs(ReconnectPause.count() / 1000.0, QString(), true);
     CmdBusy = false;
     // The power cycle's own sends must go out (the send that met the DLE ends when
@@ -258,7 +266,8 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
     }
 
     CmdBusy = true;
-    if (port_.isOpen()) {
+    const bool pulled = port_.isOpen();
+    if (pulled) {
         const InFlight guard(inFlight_);
         for (int i = 0; i < count && port_.isOpen(); ++i) {
             // Anything pending came before this pull (a doubled acknowledgement, a
@@ -280,6 +289,7 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
         // Nothing more can come: the reply is what arrived; the panel lets go.
         CmdBusy = false;
         lineLost();
+        host_.LineFree();
         return reply;
     }
     if (options_.MSHOWC) {
@@ -287,6 +297,7 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
         host_.AddMessage(qtTrId("skanti.recv") + ShowControlChars(reply));
     }
     CmdBusy = false;
+    if (pulled) host_.LineFree();
     return reply;
 }
 

@@ -134,6 +134,12 @@ class CuLink {
     bool ExchangeInFlight() const { return inFlight_; }
     // True while a DLE reconnection runs.
     bool Reconnecting() const { return reconnecting_; }
+    // True while a DLE reconnection runs until its power-on has come to the rebuilt
+    // link's first TRANSMIT off (sent, whether taken or not) or found that the link
+    // cannot be opened (PassRebuildsOff): until then the power cycle holds the line for
+    // that off, which no one else can send.
+    bool RebuildHoldsTheLine() const { return reconnecting_ && !rebuildPastTheOff_; }
+    void PassRebuildsOff() { rebuildPastTheOff_ = true; }
 
     // The program's close-down: from now on every send fails at once, without a trace
     // line and with Reconnected set, so no caller reports it; no reply is pulled. Code
@@ -155,6 +161,8 @@ class CuLink {
     enum class Sent { Taken, Failed, Reconnected, Lost };
     // One character with its tries, NAK pauses, log lines and the DLE handling.
     Sent sendCharacter(uint8_t c);
+    // The characters of text on the wire, as SendCommand.
+    SendResult sendOnTheWire(const std::string& text);
     // The answer to the character just written, within AckTimeout.
     Answer waitAnswer(int& byte);
     // The next reply character below hexadecimal 60 before deadline, or -1.
@@ -172,6 +180,7 @@ class CuLink {
     SerialPort port_;
     bool inFlight_ = false;
     bool reconnecting_ = false;
+    bool rebuildPastTheOff_ = false;
     bool shutDown_ = false;
     bool lastRefused_ = false;
     unsigned generation_ = 0;

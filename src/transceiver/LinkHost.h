@@ -34,4 +34,7 @@ class LinkHost : public MessageLog {
     // device gone): the exchange has ended and the reason is logged; the panel goes to
     // its power-off look with the port closed, ready for SUPPLY ON/OFF.
     virtual void SerialLineLost() = 0;
+    // An exchange (a command's characters, a reply's pulls) has just ended: the line is
+    // free. Called on the way out of the exchange, before its caller hears the result.
+    virtual void LineFree() {}
 };

@@ -1,7 +1,8 @@
 // The close-down asked from outside the window (a stop signal) while the program is
 // busy with the unit. Characters on the wire put it off until their exchange has
-// ended, so that the DLE still reaches the unit; a wait that only holds CmdBusy does
-// not, and ends with the close-down as it does for Exit.
+// ended, and it goes right then, so that the DLE still reaches the unit and no later
+// exchange of the same operation holds it; a wait that only holds CmdBusy does not put
+// it off, and ends with the close-down as it does for Exit.
 
 #include <QTest>
 
@@ -33,13 +34,13 @@ TEST_F(OperationsTest, CloseDownAskedInAnExchangeWaitsForItsEndThenSendsDLE) {
     ASSERT_TRUE(asked);
     EXPECT_FALSE(closedInside) << "put off while the character was on the wire";
     EXPECT_TRUE(sent) << "the exchange went on to its second try";
-    EXPECT_EQ(display.ends, 0);
-
-    EXPECT_TRUE(QTest::qWaitFor([&] { return display.ends > 0; }, 2000)) << "the close-down followed";
-    EXPECT_EQ(display.ends, 1);
+    EXPECT_EQ(display.ends, 1) << "the close-down followed at the exchange's end";
     EXPECT_TRUE(ops().Power().Closing());
     EXPECT_FALSE(link().PortOpen());
     EXPECT_EQ(received(3), printable("\r\r" + DLE));
+    // A later exchange of the same operation finds the link shut.
+    EXPECT_FALSE(link().SendCommand(cu::cmdEnter));
+    EXPECT_EQ(received(), printable("\r\r" + DLE));
 }
 
 TEST_F(OperationsTest, CloseDownAskedInADormantWaitEndsItAtOnce) {

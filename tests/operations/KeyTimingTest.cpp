@@ -638,17 +638,18 @@ void expectTheNextPowerOnSendsTheOffFirst(KeysTest& t) {
 }
 
 // letGo run in the events of the transmit repeat's '"' (its answer garbage, logged): it
-// is put off while the send is on the wire, and done once the line is free.
+// is put off while the send is on the wire, and done once the line is free (the
+// close-down at the exchange's end, a key's let-go at its next look).
 void letGoInsideTheRepeatsSend(KeysTest& base, const std::function<void(KeysTest&)>& letGo) {
     auto& t = static_cast<TransmissionAcrossTheLink&>(base);
     t.sim.scriptAnswer(1, Answer::Byte('?'));
     bool portOpenAfterIt = false;
+    const unsigned generation = t.link().PowerGeneration();
     ASSERT_TRUE(t.repeatRunningInside([&] {
         letGo(t);
         portOpenAfterIt = t.link().PortOpen();
     }));
     EXPECT_TRUE(portOpenAfterIt) << "put off while the send is on the wire";
-    const unsigned generation = t.link().PowerGeneration();
     ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil(
         [&t, generation] { return t.link().PowerGeneration() != generation; }, 1s));
     TransmissionAcrossTheLink::spin(100ms);
@@ -776,35 +777,64 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_EQ(t.sim.linkOpenings(), 2);
      }},
     // The repeat's '"' answered with DLE; in the reconnection's pause TRANSMIT off is
-    // pressed (owed to the new link) and then SUPPLY ON/OFF: no link is rebuilt, and the
-    // owed off's retry finds the radio let go. Nothing goes out, no failure is logged,
-    // nothing shows transmitting, and the off stays owed: the next power-on sends it
-    // first.
-    {"PowerOffInTheReconnectionPauseOwesTheOffToTheNextPowerOn",
+    // pressed (owed to the new link) and then SUPPLY ON/OFF: the power-off waits for
+    // the rebuilt link's first off, and then lets the radio go at once: nothing of the
+    // restore goes out between the off and the DLE.
+    {"PowerOffInTheReconnectionPauseWaitsForTheRebuiltLinksOff",
      [](KeysTest& base) {
          auto& t = static_cast<TransmissionAcrossTheLink&>(base);
          t.sim.scriptAnswer(1, Answer::Dle());
          bool ran = false;
          bool owedAtThePowerOff = false;
+         bool putOff = false;
          t.display.onRunGUI = [&] {
              if (ran || !t.link().Reconnecting()) return;
              ran = true;
              t.click(PanelKey::BTRANS);
              owedAtThePowerOff = t.ops().Keys().TransmissionNow().offOwed;
              t.click(PanelKey::BONOFF);
+             putOff = t.link().PortOpen();
          };
          t.ops().Keys().TXTimer();
          t.display.onRunGUI = nullptr;
          ASSERT_TRUE(ran);
          ASSERT_TRUE(owedAtThePowerOff);
-         EXPECT_EQ(t.sim.linkOpenings(), 1) << "no link rebuilt";
-         TransmissionAcrossTheLink::spin(300ms);  // the owed off's retries
+         EXPECT_TRUE(putOff) << "put off in the pause";
+         EXPECT_EQ(t.sim.linkOpenings(), 2) << "the link was rebuilt";
      },
-     0, false, true,
-     [](KeysTest& t, const std::string&) {
+     1, false, false,
+     [](KeysTest& t, const std::string& wire) {
          EXPECT_EQ(t.trx().KeyState, ksOff);
+         EXPECT_FALSE(t.sim.model().transmitting);
          EXPECT_FALSE(t.display.log.contains(Failed)) << t.display.log.join('|').toStdString();
-         expectTheNextPowerOnSendsTheOffFirst(t);
+         const std::size_t opened = wire.rfind(linkOpening);
+         ASSERT_NE(opened, std::string::npos) << cusim::printable(wire);
+         EXPECT_EQ(cusim::printable(wire.substr(opened + linkOpening.size())), cusim::printable("#\x10"))
+             << "the off, then the power-off's DLE";
+     }},
+    // Reconnect to CU chosen in the reconnection's pause: it waits for the rebuilt
+    // link's first off, then reconnects at once (no restore before the new opening).
+    {"ReconnectInTheReconnectionPauseWaitsForTheRebuiltLinksOff",
+     [](KeysTest& base) {
+         auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         t.sim.scriptAnswer(1, Answer::Dle());
+         bool ran = false;
+         t.display.onRunGUI = [&] {
+             if (ran || !t.link().Reconnecting()) return;
+             ran = true;
+             t.ops().Power().MRECCUClick();
+         };
+         t.ops().Keys().TXTimer();
+         t.display.onRunGUI = nullptr;
+         ASSERT_TRUE(ran);
+     },
+     1, true, false,
+     [](KeysTest& t, const std::string& wire) {
+         EXPECT_EQ(t.sim.linkOpenings(), 3) << "rebuilt, then reconnected";
+         const std::string offThenOpening = linkOpening + "#" + linkOpening;
+         EXPECT_EQ(cusim::printable(wire.substr(wire.find(linkOpening), offThenOpening.size())),
+                   cusim::printable(offThenOpening));
+         EXPECT_FALSE(t.sim.model().transmitting);
      }},
     // SUPPLY ON/OFF whose off meets a DLE: the unit drops the link, whose rebuilt power-on
     // sends the off first; the unit does not take it, so the panel shows transmitting

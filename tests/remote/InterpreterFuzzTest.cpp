@@ -74,16 +74,25 @@ class FuzzRadio : public RemoteRadio {
     void BNARClick() override { filter(filterNarrow); }
     void BVNARClick() override { filter(filterVeryNarrow); }
     void BTUNEClick() override { key(0); }
-    Transmission TransmissionNow() const override {
-        return {state.Transmitting, keyed, offOwed, offNotTaken};
-    }
-    // Under the panel's writer's rule (Transmission::Written).
-    void WriteTransmission(const Transmission& t) override { hold(TransmissionNow().Written(t, state.TXOn)); }
-    void PutBackTransmission(const Transmission& before, const Transmission& written) override {
+    TransmitOutcome Transmit(bool on) override { return RunTransmit(*this, on, TransmitCaller::Remote); }
+    // What TRANSMIT's operation asks of a radio, under the panel's writer's rules.
+    Transmission TransmissionNow() const { return {state.Transmitting, keyed, offOwed, offNotTaken}; }
+    void WriteTransmission(const Transmission& t) { hold(TransmissionNow().Written(t, state.TXOn)); }
+    void PutBackTransmission(const Transmission& before, const Transmission& written) {
         hold(TransmissionNow().PutBack(before, written));
     }
-    void EndTransmission(Transmission::End end) override { hold(TransmissionNow().EndedBy(end)); }
-    void TransmitOffNotTaken() override { WriteTransmission(Transmission::OffNotTaken(state.TXOn)); }
+    void EndTransmission(Transmission::End end) { hold(TransmissionNow().EndedBy(end)); }
+    void TransmitOffNotTaken() { WriteTransmission(Transmission::OffNotTaken(state.TXOn)); }
+    bool TXOn() const { return state.TXOn; }
+    bool LineBusy() const { return false; }
+    TransmitSent SendTransmit(bool, bool) {
+        unsigned before = generation;
+        const Sent sent = exchange();
+        if (sent == Sent::Refused) return TransmitSent::Refused;
+        if (!GoesOn(before)) return TransmitSent::LetGo;
+        if (sent == Sent::Taken) return TransmitSent::Taken;
+        return reconnected ? TransmitSent::Excused : TransmitSent::NotTaken;
+    }
     bool TuneOnRemoteFreq() const override { return (random_() & 1) != 0; }
     bool ShowHamlibCmds() const override { return (random_() % 8) == 0; }
     bool FollowOrStatusReading() const override { return false; }

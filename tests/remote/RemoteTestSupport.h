@@ -99,25 +99,39 @@ class SimRemoteRadio : public RemoteRadio {
             tr_.link().GetReply(answer, cu::replyLenTXTune, std::chrono::milliseconds(2000));
         }
     }
-    Transmission TransmissionNow() const override {
-        return {tr_.CurState.Transmitting, keyed, offOwed, offNotTaken};
-    }
+    // TRANSMIT's own operation, over the transmission below.
+    TransmitOutcome Transmit(bool on) override { return RunTransmit(*this, on, TransmitCaller::Remote); }
+
+    // ---- What the operation asks of a radio (TransmitOperation.h), as the panel's
+    // writer keeps it.
+    Transmission TransmissionNow() const { return {tr_.CurState.Transmitting, keyed, offOwed, offNotTaken}; }
     // Under the panel's writer's rule (Transmission::Written).
-    void WriteTransmission(const Transmission& t) override {
+    void WriteTransmission(const Transmission& t) {
         hold(TransmissionNow().Written(t, tr_.CurState.TXOn));
         ++transmissionWrites;
     }
-    void PutBackTransmission(const Transmission& before, const Transmission& written) override {
+    void PutBackTransmission(const Transmission& before, const Transmission& written) {
         hold(TransmissionNow().PutBack(before, written));
         ++transmissionWrites;
     }
-    void EndTransmission(Transmission::End end) override {
+    void EndTransmission(Transmission::End end) {
         hold(TransmissionNow().EndedBy(end));
         ++transmissionWrites;
     }
-    void TransmitOffNotTaken() override {
+    void TransmitOffNotTaken() {
         ++offsNotTaken;
         WriteTransmission(Transmission::OffNotTaken(tr_.CurState.TXOn));
+    }
+    bool TXOn() const { return tr_.CurState.TXOn; }
+    bool LineBusy() const { return tr_.link().ExchangeInFlight() || tr_.link().Reconnecting(); }
+    // As the panel's send: a radio let go in its events, a rebuilt link excused.
+    TransmitSent SendTransmit(bool on, bool /*report: nothing is logged here*/) {
+        unsigned generation = PowerGeneration();
+        const SendResult sent = tr_.link().SendCommand(on ? cu::cmdTransmitOn : cu::cmdTransmitOff);
+        if (sent.refused()) return TransmitSent::Refused;
+        if (!GoesOn(generation)) return TransmitSent::LetGo;
+        if (sent) return TransmitSent::Taken;
+        return Reconnected() ? TransmitSent::Excused : TransmitSent::NotTaken;
     }
 
     bool TuneOnRemoteFreq() const override { return tuneOnRemoteFreq; }
