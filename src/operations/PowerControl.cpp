@@ -68,16 +68,19 @@ bool PowerControl::lineUp() {
     return link.PortOpen() && !link.ShutDown() && !link.port().lineLost();
 }
 
-bool PowerControl::lineHeld() {
+bool PowerControl::lineCanCarryTheOff() {
     const CuLink& link = panel_.trx().link();
-    return link.ExchangeInFlight() || link.RebuildHoldsTheLine();
+    return lineUp() && !link.ExchangeInFlight() && !link.RebuildHoldsTheLine();
 }
 
 bool PowerControl::offWaitsForTheLine() {
     // The off can go out now, or not at all (a line gone, a link that could not be
     // opened, the close-down's shut link): the let-go goes on, keeping an off it could
-    // not send for the next power-on.
-    return panel_.Keys().TransmissionNow().MayBeKeyed() && lineUp() && lineHeld();
+    // not send for the next power-on. A link being rebuilt sends it first, also while
+    // its port is closed between the power cycle's halves.
+    const CuLink& link = panel_.trx().link();
+    if (!panel_.Keys().TransmissionNow().MayBeKeyed() || link.ShutDown()) return false;
+    return link.RebuildHoldsTheLine() || (lineUp() && link.ExchangeInFlight());
 }
 
 bool PowerControl::closeDownWaits() {

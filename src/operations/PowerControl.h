@@ -130,15 +130,13 @@ class PowerControl {
     // Before the radio is let go: a transmission believed becomes an owed off, sent
     // now where the line can carry it (otherwise it stays owed to the next power-on).
     void unkeyBeforeLettingGo();
-    // The port is open on a link the close-down has not shut, the line not lost: an
-    // off can go out now, or once the line is free.
+    // The port is open on a link the close-down has not shut, the line not lost.
     bool lineUp();
-    // Not now: another exchange is on the wire (this runs in its events), or a link
-    // being rebuilt has yet to send its first off.
-    bool lineHeld();
-    bool lineCanCarryTheOff() { return lineUp() && !lineHeld(); }
-    // The unit may be keyed (transmitting, or an off owed), and the line will carry
-    // the off but cannot yet: a let-go now would close the port with the off unsent.
+    // An off can go out now: the line up, no exchange on the wire (this may run in its
+    // events) and no link being rebuilt that has yet to send its own first off.
+    bool lineCanCarryTheOff();
+    // The unit may be keyed (transmitting, or an off owed), and the off cannot go out
+    // now but will: a let-go now would close the port with the off unsent.
     bool offWaitsForTheLine();
     // The close-down waits: as offWaitsForTheLine, and for any exchange on the wire.
     bool closeDownWaits();

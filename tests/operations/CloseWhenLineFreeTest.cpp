@@ -4,17 +4,22 @@
 // exchange of the same operation holds it; a wait that only holds CmdBusy does not put
 // it off, and ends with the close-down as it does for Exit.
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "CuCommands.h"
-#include "OperationsFixture.h"
+#include "KeysFixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+using cusim::Answer;
+
 const std::string DLE = "\x10";
+// The opening of the link: SOH STX CAN and three CR.
+const std::string LinkOpening = "\x01\x02\x18\r\r\r";
 
 TEST_F(OperationsTest, CloseDownAskedInAnExchangeWaitsForItsEndThenSendsDLE) {
     powerOn();
@@ -57,6 +62,143 @@ TEST_F(OperationsTest, CloseDownAskedInADormantWaitEndsItAtOnce) {
     EXPECT_TRUE(closedInside) << "CmdBusy alone does not put it off";
     EXPECT_EQ(received(3), printable("f\r" + DLE)) << "the close-down's DLE, no power-off after it";
     EXPECT_FALSE(link().PortOpen());
+}
+
+// ---- While the unit may be keyed: transmitting, and the repeat's '"' answered with
+// DLE, so that the link is rebuilt (3 s pause) and its power-on owes the off first.
+
+struct BoxCase {
+    const char* name;
+    // Makes the rebuilt link's power-on fail, from inside the reconnection's pause.
+    std::function<void(cusim::CuSimulator&)> inThePause;
+    bool question;  // the retry question (else the box about the serial port)
+    const char* text;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ABoxOfTheRebuiltLink : public KeysTest, public ::testing::WithParamInterface<BoxCase> {};
+
+// A stop signal that comes while the rebuilt link's box is open closes the program
+// at once: the line cannot carry the off (the port is closed), so nothing is waited
+// for; the last state is saved, and the box is left as it is (unanswered).
+TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
+    const BoxCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
+    ASSERT_TRUE(QFile::remove(ops().Files().LastStatePath()) || !QFile::exists(ops().Files().LastStatePath()));
+    sim.scriptAnswer(1, Answer::Dle());
+    bool paused = false;
+    display.onRunGUI = [&] {
+        if (paused || !link().Reconnecting()) return;
+        paused = true;
+        c.inThePause(sim);
+    };
+    // The box stays open until the program ends, for 10 s at most; the signal comes
+    // 100 ms after it opened.
+    dialogs.answer = UserDialogs::Answer::Closed;
+    qint64 openFor = -1;
+    int endsInTheBox = 0;
+    dialogs.whileOpen = [&] {
+        QObject context;
+        QTimer::singleShot(100, &context, [this] { ops().Power().CloseProgramWhenLineFree(); });
+        QElapsedTimer open;
+        open.start();
+        while (display.ends == 0 && open.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(2ms);
+        }
+        openFor = open.elapsed();
+        endsInTheBox = display.ends;
+    };
+    ops().Keys().TXTimer();
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(paused);
+    const QStringList& shown = c.question ? dialogs.questions : dialogs.messages;
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.text))) << shown.first().toStdString();
+    EXPECT_EQ(endsInTheBox, 1) << "ended while the box was open";
+    EXPECT_LT(openFor, 3000) << "the box held the close-down";
+    EXPECT_EQ(display.ends, 1);
+    EXPECT_TRUE(QFile::exists(ops().Files().LastStatePath())) << "the last state saved";
+    EXPECT_TRUE(dialogs.questions.size() + dialogs.messages.size() == 1) << "no other box after it";
+}
+
+const BoxCase boxCases[] = {
+    // The unit answers everything with DLE: the opening fails.
+    {"FailedToInitialize", [](cusim::CuSimulator& sim) { sim.setDefaultAnswer(Answer::Dle()); }, true,
+     "Failed to initialize communications."},
+    // The serial adapter unplugged: the port cannot be opened again.
+    {"CantOpenTheSerialPort", [](cusim::CuSimulator& sim) { sim.hangUp(); }, false, "Can't open serial port "},
+};
+
+INSTANTIATE_TEST_SUITE_P(StopSignal, ABoxOfTheRebuiltLink, ::testing::ValuesIn(boxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The unit takes the rebuilt link's opening and is silent from then on; the stop
+// signal comes in the reconnection's pause. The close-down waits only for the rebuilt
+// link's first off (five tries), then tries the off once more itself and its DLE, and
+// ends: no restore is waited for (each of its commands would take five tries). About
+// 27 s; the bound is the close-down's own, with a wide margin.
+TEST_F(KeysTest, ACloseDownWithAUnitSilentAfterTheRebuiltOpeningEnds) {
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
+    sim.setDefaultAnswer(Answer::Silence());
+    sim.scriptAnswers(1, {Answer::Dle(), Answer::Ack(), Answer::Ack(), Answer::Ack(), Answer::Ack(),
+                          Answer::Ack(), Answer::Ack()});
+    bool asked = false;
+    QElapsedTimer sinceTheSignal;
+    display.onRunGUI = [&] {
+        if (asked || !link().Reconnecting()) return;
+        asked = true;
+        sinceTheSignal.start();
+        ops().Power().CloseProgramWhenLineFree();
+    };
+    ops().Keys().TXTimer();
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(waitUntil([this] { return display.ends > 0; }, 60s)) << "the close-down ended";
+    EXPECT_LT(sinceTheSignal.elapsed(), 60000);
+    EXPECT_EQ(display.ends, 1);
+    settle();
+    const std::string wire = sim.received();
+    const std::size_t opened = wire.find(LinkOpening);
+    ASSERT_NE(opened, std::string::npos) << printable(wire);
+    EXPECT_EQ(printable(wire.substr(opened + LinkOpening.size())),
+              printable(std::string(10, '#') + std::string(5, '\x10')))
+        << "the rebuilt link's off, the close-down's off and its DLE, nothing else";
+    EXPECT_FALSE(link().PortOpen());
+}
+
+// File > Exit inside the rebuilt link's own first off (its first try answered with
+// garbage): the close-down waits for that off, whose next try the unit takes, and
+// then ends the link; the unit does not transmit any more.
+TEST_F(KeysTest, AnExitInsideTheRebuiltLinksFirstOffWaitsForIt) {
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
+    // The repeat's '"' meets a DLE; the opening (six characters) is taken; the off's
+    // first try is answered with garbage, which is logged.
+    sim.scriptAnswer(1, Answer::Dle());
+    sim.scriptAnswer(8, Answer::Byte('?'));
+    bool asked = false;
+    bool putOff = false;
+    display.onRunGUI = [&] {
+        if (asked || !link().Reconnecting() || !onTheWire() || sim.received().back() != '#') return;
+        asked = true;
+        ops().Power().CloseProgram();
+        putOff = link().PortOpen() && display.ends == 0;
+    };
+    ops().Keys().TXTimer();
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(putOff) << "put off while the off is on the wire";
+    ASSERT_TRUE(waitUntil([this] { return display.ends > 0; }, 5s));
+    settle();
+    const std::string wire = sim.received();
+    const std::size_t opened = wire.find(LinkOpening);
+    ASSERT_NE(opened, std::string::npos) << printable(wire);
+    EXPECT_EQ(printable(wire.substr(opened + LinkOpening.size())), printable("##" + DLE));
+    EXPECT_FALSE(sim.model().transmitting);
+    EXPECT_FALSE(ops().Keys().TransmissionNow().MayBeKeyed());
 }
 
 }  // namespace

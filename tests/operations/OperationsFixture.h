@@ -143,16 +143,22 @@ class RecordingDisplay : public PanelDisplay {
 };
 
 // Answers every question with `answer` (No by default), every open dialog with
-// `openFile` (empty by default: cancelled), and records the texts.
+// `openFile` (empty by default: cancelled), and records the texts. whileOpen runs
+// while a box is shown (a box's own event loop, say).
 struct ScriptedDialogs : UserDialogs {
     QStringList messages;
     QStringList questions;
     Answer answer = Answer::No;
     QString openFile;
     std::function<void()> onOpenFile;  // runs while an open dialog is shown
-    void ShowMessage(const QString&, const QString& text, Icon) override { messages << text; }
+    std::function<void()> whileOpen;
+    void ShowMessage(const QString&, const QString& text, Icon) override {
+        messages << text;
+        if (whileOpen) whileOpen();
+    }
     Answer AskYesNo(const QString&, const QString& text, Icon) override {
         questions << text;
+        if (whileOpen) whileOpen();
         return answer;
     }
     QString OpenFileName(const QString&, const QString&, const QString&) override {
