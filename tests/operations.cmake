@@ -25,3 +25,5 @@ target_include_directories(operations_mode_key_test PRIVATE ${CMAKE_CURRENT_SOUR
 ravolent_add_test(panel_timers_test SOURCES operations/PanelTimersTest.cpp
   LIBS ravolent_operations ravolent_scan ravolent_remote_program cusim)
 target_include_directories(panel_timers_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations)
+# The one wait for a free line: its ends as a table (no simulator).
+ravolent_add_test(line_free_wait_test SOURCES operations/LineFreeWaitTest.cpp LIBS ravolent_operations)

@@ -95,8 +95,8 @@ TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
         paused = true;
         c.inThePause(sim);
     };
-    // The box stays open until the program ends, for 10 s at most; the signal comes
-    // 100 ms after it opened.
+    // The box stays open until the program ends, for 10 s at most, and is left
+    // unanswered; the signal comes 100 ms after it opened.
     dialogs.answer = UserDialogs::Answer::Closed;
     qint64 openFor = -1;
     int endsInTheBox = 0;
@@ -111,6 +111,9 @@ TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
         }
         openFor = open.elapsed();
         endsInTheBox = display.ends;
+        // A box after this one (a retry) ends the program.
+        dialogs.answer = UserDialogs::Answer::No;
+        dialogs.whileOpen = nullptr;
     };
     ops().Keys().TXTimer();
     display.onRunGUI = nullptr;
@@ -122,7 +125,7 @@ TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
     EXPECT_LT(openFor, 3000) << "the box held the close-down";
     EXPECT_EQ(display.ends, 1);
     EXPECT_TRUE(QFile::exists(ops().Files().LastStatePath())) << "the last state saved";
-    EXPECT_TRUE(dialogs.questions.size() + dialogs.messages.size() == 1) << "no other box after it";
+    EXPECT_EQ(dialogs.questions.size() + dialogs.messages.size(), 1) << "no other box after it";
 }
 
 const BoxCase boxCases[] = {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 
@@ -259,5 +260,42 @@ const SecondSignalCase secondSignalCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SecondSignalInTheCloseDown, ::testing::ValuesIn(secondSignalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Transmitting (keyed from the remote-control port), the unit then answers everything
+// with DLE: the link is rebuilt, its opening fails, and the retry question is shown. A
+// stop signal (a logout, where nobody answers the box) ends the program at once, with
+// the settings and the last state saved; the box is left unanswered.
+TEST_F(SignalCloseDown, ARebuiltLinksRetryQuestionDoesNotHoldIt) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(powerOn());
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), serverPort);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write("T 1\n");
+    QByteArray reply;
+    const auto until = Clock::now() + 10s;
+    while (!reply.contains('\n') && Clock::now() < until)
+        if (client.waitForReadyRead(200)) reply += client.readAll();
+    ASSERT_EQ(reply, QByteArray("RPRT 0\n")) << "keyed";
+    ASSERT_TRUE(sim.model().transmitting);
+    const std::size_t before = sim.receivedCount();
+    sim.setDefaultAnswer(cusim::Answer::Dle());
+    // The repeat's '"' (within 2 s), the reconnection's pause (3 s), then the new
+    // opening's first character, whose DLE fails the opening: the question follows.
+    const auto opening = Clock::now() + 15s;
+    while (sim.received().find('\x01', before) == std::string::npos && Clock::now() < opening)
+        QThread::msleep(20);
+    ASSERT_NE(sim.received().find('\x01', before), std::string::npos) << "the rebuilt link's opening";
+    QThread::msleep(500);
+    ASSERT_EQ(program.state(), QProcess::Running) << "the question is open";
+    const auto signalled = Clock::now();
+    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the program ended";
+    EXPECT_LT(Clock::now() - signalled, 5s) << "not held by the question";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(configWritten()) << "Config.xml written at the close-down";
+    EXPECT_TRUE(QFile::exists(lastStatePath())) << "LastState.dat written at the close-down";
+}
 
 }  // namespace
