@@ -8,16 +8,19 @@ KeyOperations::KeyOperations(FrontPanel& panel)
     : panel_(panel),
       // A DIMMER up acts once no operation holds the link and nothing is on the wire;
       // its presses belong to the radio they were made on.
-      dimmerWait_({.lineFree = [this] { return !panel_.trx().link().CmdBusy && !panel_.trx().link().ExchangeInFlight(); },
-                   .dropped = [this] { return dimmerUpsDropped(); },
-                   .interval = BusyRetryInterval}),
+      dimmerWait_(
+          {.lineFree =
+               [this] { return !panel_.trx().link().CmdBusy && !panel_.trx().link().ExchangeInFlight(); },
+           .dropped = [this] { return dimmerUpsDropped(); },
+           .interval = BusyRetryInterval}),
       // The owed off goes out once no exchange is on the wire and no link is being
       // rebuilt (whose power-on sends it first); it rests while the radio is off (still
       // owed: the next power-on sends it first), and ends once nothing is owed.
-      offRetry_({.lineFree = [this] { return !lineBusy(); },
-                 .dropped = [this] { return !offOwed_; },
-                 .refusedNow = [this] { return !panel_.trx().link().PortOpen() || panel_.trx().KeyState == ksOff; },
-                 .interval = BusyRetryInterval}) {
+      offRetry_(
+          {.lineFree = [this] { return !lineBusy(); },
+           .dropped = [this] { return !offOwed_; },
+           .refusedNow = [this] { return !panel_.trx().link().PortOpen() || panel_.trx().KeyState == ksOff; },
+           .interval = BusyRetryInterval}) {
     TX.setInterval(TransmitRepeatInterval);
     QObject::connect(&TX, &QTimer::timeout, [this] {
         // A TRANSMIT on that the unit did not take (or an off by another way) leaves

@@ -34,8 +34,8 @@
 
 #include "LineFreeWait.h"
 #include "PanelKey.h"
-#include "TransmitOperation.h"
 #include "Transmission.h"
+#include "TransmitOperation.h"
 
 class FrontPanel;
 class SendResult;

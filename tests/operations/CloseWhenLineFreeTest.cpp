@@ -87,7 +87,8 @@ class ABoxOfTheRebuiltLink : public KeysTest, public ::testing::WithParamInterfa
 TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
     const BoxCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(startTransmitting());
-    ASSERT_TRUE(QFile::remove(ops().Files().LastStatePath()) || !QFile::exists(ops().Files().LastStatePath()));
+    ASSERT_TRUE(QFile::remove(ops().Files().LastStatePath()) ||
+                !QFile::exists(ops().Files().LastStatePath()));
     sim.scriptAnswer(1, Answer::Dle());
     bool paused = false;
     display.onRunGUI = [&] {
@@ -133,7 +134,8 @@ const BoxCase boxCases[] = {
     {"FailedToInitialize", [](cusim::CuSimulator& sim) { sim.setDefaultAnswer(Answer::Dle()); }, true,
      "Failed to initialize communications."},
     // The serial adapter unplugged: the port cannot be opened again.
-    {"CantOpenTheSerialPort", [](cusim::CuSimulator& sim) { sim.hangUp(); }, false, "Can't open serial port "},
+    {"CantOpenTheSerialPort", [](cusim::CuSimulator& sim) { sim.hangUp(); }, false,
+     "Can't open serial port "},
 };
 
 INSTANTIATE_TEST_SUITE_P(StopSignal, ABoxOfTheRebuiltLink, ::testing::ValuesIn(boxCases),

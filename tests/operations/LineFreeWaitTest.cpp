@@ -18,12 +18,12 @@ namespace {
 using namespace std::chrono_literals;
 
 struct World {
-    int looks = 0;       // looks at the line so far
-    int freeFrom = 1;    // the line is free from this look on (0: never)
+    int looks = 0;     // looks at the line so far
+    int freeFrom = 1;  // the line is free from this look on (0: never)
     bool dropped = false;
-    bool busy = false;   // refusedNow
+    bool busy = false;  // refusedNow
     int runs = 0;
-    int runsAtLook = 0;  // the look the action last ran at
+    int runsAtLook = 0;                                 // the look the action last ran at
     std::function<void(World&, LineFreeWait&)> onLook;  // runs at each look, first
     std::function<void(World&, LineFreeWait&)> inAction;
 };
@@ -89,7 +89,8 @@ TEST_P(LineFreeWaitEnds, EndAsTheirRowSays) {
 
 const WaitCase waitCases[] = {
     // It looks on its timer until the line is free, then runs once.
-    {"RunsOnceTheLineIsFree", [](World& w) { w.freeFrom = 4; }, 0ms, LineFreeWait::AtBound::Drop, nullptr, 1, 4},
+    {"RunsOnceTheLineIsFree", [](World& w) { w.freeFrom = 4; }, 0ms, LineFreeWait::AtBound::Drop, nullptr, 1,
+     4},
     // The owner's TryNow looks at once, without the timer.
     {"TryNowLooksAtOnce", nullptr, 0ms, LineFreeWait::AtBound::Drop,
      [](World& w, LineFreeWait& wait) {
@@ -98,7 +99,8 @@ const WaitCase waitCases[] = {
      },
      1, 1},
     // Dropped before the line is free (the radio let go, the program closing).
-    {"DroppedWhileWaiting", [](World& w) {
+    {"DroppedWhileWaiting",
+     [](World& w) {
          w.freeFrom = 3;
          w.onLook = [](World& w, LineFreeWait&) { w.dropped = w.looks >= 2; };
      },
@@ -108,7 +110,8 @@ const WaitCase waitCases[] = {
      [](World&, LineFreeWait& wait) { wait.Drop(); }, 0, 0},
     // The line free, but refused then (a key press finding CmdBusy set): dropped, and
     // it does not come back once the refusal has gone.
-    {"RefusedOnceTheLineIsFree", [](World& w) {
+    {"RefusedOnceTheLineIsFree",
+     [](World& w) {
          w.freeFrom = 2;
          w.busy = true;
          w.onLook = [](World& w, LineFreeWait&) {
@@ -118,17 +121,20 @@ const WaitCase waitCases[] = {
      0ms, LineFreeWait::AtBound::Drop, nullptr, 0, 0},
     // A refusal while the line is still busy does not count: it is looked at only once
     // the line is free.
-    {"ARefusalGoneByTheTimeTheLineIsFreeIsNone", [](World& w) {
+    {"ARefusalGoneByTheTimeTheLineIsFreeIsNone",
+     [](World& w) {
          w.freeFrom = 3;
          w.busy = true;
          w.onLook = [](World& w, LineFreeWait&) { w.busy = w.looks < 3; };
      },
      0ms, LineFreeWait::AtBound::Drop, nullptr, 1, 3},
     // A line that never frees: at the bound a key press is dropped, a close-down runs.
-    {"AtTheBoundDropped", [](World& w) { w.freeFrom = 0; }, 100ms, LineFreeWait::AtBound::Drop, nullptr, 0, 0},
+    {"AtTheBoundDropped", [](World& w) { w.freeFrom = 0; }, 100ms, LineFreeWait::AtBound::Drop, nullptr, 0,
+     0},
     {"AtTheBoundRun", [](World& w) { w.freeFrom = 0; }, 100ms, LineFreeWait::AtBound::Run, nullptr, 1, 0},
     // Without a bound it waits as long as the line stays busy (the owner drops it).
-    {"NoBoundWaitsOn", [](World& w) {
+    {"NoBoundWaitsOn",
+     [](World& w) {
          w.freeFrom = 0;
          w.onLook = [](World& w, LineFreeWait& wait) {
              if (w.looks == 20) wait.Drop();
@@ -146,7 +152,8 @@ const WaitCase waitCases[] = {
      10, 3},
     // Started again from inside its own action (the rest of the presses wait again):
     // that start waits and runs in turn.
-    {"StartedAgainFromItsAction", [](World& w) {
+    {"StartedAgainFromItsAction",
+     [](World& w) {
          w.inAction = [](World& w, LineFreeWait& wait) {
              if (w.runs == 1)
                  wait.Start([&w] {
