@@ -75,7 +75,7 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     void EnableLog() override;
     int AppendLogLines(const QString& text) override;
     void AppendToLogLine(int index, const QString& text) override;
-    void PowerOff(bool closeLink) override { power_.PowerOff(closeLink); }
+    void PowerOff(bool closeLink) override { power_.PowerOffForTheRebuild(closeLink); }
     void PowerOn() override { power_.PowerOn(); }
     void SerialLineLost() override { power_.LineLost(); }
     void LineFree() override { power_.LineFree(); }

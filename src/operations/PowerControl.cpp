@@ -165,7 +165,7 @@ void PowerControl::passTheRebuildsOff() {
     letGoWait_.TryNow();
 }
 
-bool PowerControl::sendTheOwedOffFirst(unsigned& generation) {
+bool PowerControl::sendTheOwedOffFirst(unsigned generation) {
     // An off the radio was let go with (its line lost, the link dropped by the unit,
     // the off not taken) goes out before anything else: the unit may still transmit.
     const bool goesOn = panel_.Keys().SendOwedOff(false);
@@ -173,7 +173,7 @@ bool PowerControl::sendTheOwedOffFirst(unsigned& generation) {
     return goesOn && !takenOver(generation);
 }
 
-bool PowerControl::bringTheRadioToItsState(unsigned& generation) {
+bool PowerControl::bringTheRadioToItsState(unsigned generation) {
     Transceiver& trx = panel_.trx();
     trx.KeyState = ksNormal;
     // The panel polls as status reading stands from here: a band scan's hold ends (a
@@ -203,7 +203,7 @@ bool PowerControl::bringTheRadioToItsState(unsigned& generation) {
     return !takenOver(generation) && trx.link().PortOpen();
 }
 
-void PowerControl::comeUp(unsigned& generation) {
+void PowerControl::comeUp(unsigned generation) {
     panel_.PowerReduced = false;
     panel_.HighSWR = false;
     // From here the panel's timers run by their rule.
@@ -253,12 +253,18 @@ void PowerControl::PowerOff(bool closeLink) {
     panel_.PMeterLevel = 0;
     if (TRPServer && TRPServer->Listening()) TRPServer->Disconnect();
     // An alarm or a scan repeats on a rebuilt link, not on a radio let go.
-    if (!link.Reconnecting()) panel_.Keys().StopCommandRepeat();
+    if (!rebuildsPowerOff_) panel_.Keys().StopCommandRepeat();
     display.ShowPowerOff();
     trx.Step10Display = false;
     trx.KeyState = ksOff;
     panel_.UpdateTimers();
     link.CmdBusy = false;
+}
+
+void PowerControl::PowerOffForTheRebuild(bool closeLink) {
+    rebuildsPowerOff_ = true;
+    PowerOff(closeLink);
+    rebuildsPowerOff_ = false;
 }
 
 void PowerControl::unkeyBeforeLettingGo() {
@@ -282,7 +288,7 @@ void PowerControl::unkeyBeforeLettingGo() {
 void PowerControl::forgetSession() {
     // A link rebuilt after a DLE goes on with the same session: what the unit reported
     // is reported, and a readout on the stack goes on holding the flash.
-    if (panel_.trx().link().Reconnecting()) return;
+    if (rebuildsPowerOff_) return;
     // Events the unit reported to this session are not the next one's: they would set
     // HighSWR or PowerReduced again after the power-on cleared them.
     panel_.StatusEvents.clear();

@@ -42,6 +42,11 @@ class PowerControl {
     // loaded in this run) the last state saved, the remote clients dropped and the
     // panel disabled.
     void PowerOff(bool closeLink);
+    // The first half of the power cycle that rebuilds a link after a DLE
+    // (LinkHost::PowerOff): as PowerOff, but the session goes on with the rebuilt link
+    // (an alarm's or a scan's command repeat included). A let-go asked by the user
+    // inside the rebuild is a PowerOff like any other.
+    void PowerOffForTheRebuild(bool closeLink);
     // True from the end of a power-on to the next power-off (or a reset's closing of
     // the port, or the close-down): the panel's timers may run. Set by those steps (and
     // by tests of a panel without a port); setting it does not run the timers' rule.
@@ -121,11 +126,11 @@ class PowerControl {
     // waited for it look at once.
     void passTheRebuildsOff();
     // An off owed since the radio was let go goes out first of all.
-    bool sendTheOwedOffFirst(unsigned& generation);
+    bool sendTheOwedOffFirst(unsigned generation);
     // The last state loaded and sent to the radio, or read from it (firmware 92.0).
-    bool bringTheRadioToItsState(unsigned& generation);
+    bool bringTheRadioToItsState(unsigned generation);
     // The timers run, the panel shows the radio, the remote server listens, "Ready!".
-    void comeUp(unsigned& generation);
+    void comeUp(unsigned generation);
 
     // Before the radio is let go: a transmission believed becomes an owed off, sent
     // now where the line can carry it (otherwise it stays owed to the next power-on).
@@ -151,6 +156,7 @@ class PowerControl {
     FrontPanel& panel_;
     bool closing_ = false;
     bool radioUp_ = false;  // from the end of a power-on to the power-off
+    bool rebuildsPowerOff_ = false;  // inside PowerOffForTheRebuild
     // SUPPLY ON/OFF's power-off or Reconnect to CU put off for the line: carried out as
     // the key would be once the off can go out (dropped while CmdBusy is set then, when
     // the radio was let go meanwhile or at the bound); a later press replaces it.

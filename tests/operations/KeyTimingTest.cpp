@@ -779,10 +779,13 @@ const LinkChangeCase linkChangeCases[] = {
     // The repeat's '"' answered with DLE; in the reconnection's pause TRANSMIT off is
     // pressed (owed to the new link) and then SUPPLY ON/OFF: the power-off waits for
     // the rebuilt link's first off, and then lets the radio go at once: nothing of the
-    // restore goes out between the off and the DLE.
+    // restore goes out between the off and the DLE. It is the user's power-off, not
+    // the rebuild's: the session goes with the radio (a readout's hold on the flash,
+    // which the rebuild itself keeps, is dropped).
     {"PowerOffInTheReconnectionPauseWaitsForTheRebuiltLinksOff",
      [](KeysTest& base) {
          auto& t = static_cast<TransmissionAcrossTheLink&>(base);
+         t.ops().FlashHeld = true;
          t.sim.scriptAnswer(1, Answer::Dle());
          bool ran = false;
          bool owedAtThePowerOff = false;
@@ -811,6 +814,7 @@ const LinkChangeCase linkChangeCases[] = {
          ASSERT_NE(opened, std::string::npos) << cusim::printable(wire);
          EXPECT_EQ(cusim::printable(wire.substr(opened + linkOpening.size())), cusim::printable("#\x10"))
              << "the off, then the power-off's DLE";
+         EXPECT_FALSE(t.ops().FlashHeld) << "the session forgotten";
      }},
     // Reconnect to CU chosen in the reconnection's pause: it waits for the rebuilt
     // link's first off, then reconnects at once (no restore before the new opening).
