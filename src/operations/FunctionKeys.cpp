@@ -424,7 +424,8 @@ struct KeyOperations::TransmitRadio {
     void EndTransmission(Transmission::End end) { keys.EndTransmission(end); }
     void TransmitOffNotTaken() { keys.TransmitOffNotTaken(); }
     bool TXOn() const { return keys.panel_.trx().CurState.TXOn; }
-    bool LineBusy() const { return keys.lineBusy(); }
+    bool ExchangeInFlight() const { return keys.panel_.trx().link().ExchangeInFlight(); }
+    bool Rebuilding() const { return keys.panel_.trx().link().Reconnecting(); }
     TransmitSent SendTransmit(bool on, bool report) {
         switch (keys.send(on ? cu::cmdTransmitOn : cu::cmdTransmitOff, {}, report)) {
             case Outcome::Taken:

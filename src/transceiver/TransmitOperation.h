@@ -30,16 +30,19 @@ enum class TransmitSent {
 
 // Radio: TransmissionNow, WriteTransmission, PutBackTransmission, EndTransmission and
 // TransmitOffNotTaken as KeyOperations has them; TXOn() (the transmitter switched on);
-// LineBusy() (another exchange on the wire, or a link being rebuilt); and
+// ExchangeInFlight() and Rebuilding() (a link being rebuilt after a DLE); and
 // SendTransmit(on, report), which sends '"' (on) or '#' and, with report, logs
 // "Command failed." for a send that was not taken.
 template <class Radio>
 TransmitOutcome RunTransmit(Radio& radio, bool on, TransmitCaller caller) {
     const bool key = caller == TransmitCaller::Key;
+    // A press also waits out a link being rebuilt (its power-on sends the owed off
+    // first); a remote command meets only the link's own refusal.
+    const auto lineBusy = [&] { return radio.ExchangeInFlight() || (key && radio.Rebuilding()); };
     // A transmitter the operator switched off is never keyed, whoever asks.
     if (on && !radio.TXOn()) return TransmitOutcome::NothingToDo;
     // Keying the transmitter later, once the line is free, would surprise the operator.
-    if (on && radio.LineBusy()) return TransmitOutcome::Busy;
+    if (on && lineBusy()) return TransmitOutcome::Busy;
     // The new direction is believed while its command goes out: an on keys (an off
     // still owed gives way to it), an off is owed until the unit takes it.
     const Transmission before = radio.TransmissionNow();
@@ -49,7 +52,7 @@ TransmitOutcome RunTransmit(Radio& radio, bool on, TransmitCaller caller) {
         if (on || !key) radio.PutBackTransmission(before, written);
         return TransmitOutcome::Busy;
     };
-    if (radio.LineBusy()) return busy();
+    if (lineBusy()) return busy();
     // An off whose failure was reported already (the unit did not take it before)
     // reports nothing again.
     switch (radio.SendTransmit(on, key && !written.offNotTaken)) {

@@ -84,7 +84,8 @@ class FuzzRadio : public RemoteRadio {
     void EndTransmission(Transmission::End end) { hold(TransmissionNow().EndedBy(end)); }
     void TransmitOffNotTaken() { WriteTransmission(Transmission::OffNotTaken(state.TXOn)); }
     bool TXOn() const { return state.TXOn; }
-    bool LineBusy() const { return false; }
+    bool ExchangeInFlight() const { return false; }
+    bool Rebuilding() const { return false; }
     TransmitSent SendTransmit(bool, bool) {
         unsigned before = generation;
         const Sent sent = exchange();

@@ -123,7 +123,8 @@ class SimRemoteRadio : public RemoteRadio {
         WriteTransmission(Transmission::OffNotTaken(tr_.CurState.TXOn));
     }
     bool TXOn() const { return tr_.CurState.TXOn; }
-    bool LineBusy() const { return tr_.link().ExchangeInFlight() || tr_.link().Reconnecting(); }
+    bool ExchangeInFlight() const { return tr_.link().ExchangeInFlight(); }
+    bool Rebuilding() const { return tr_.link().Reconnecting(); }
     // As the panel's send: a radio let go in its events, a rebuilt link excused.
     TransmitSent SendTransmit(bool on, bool /*report: nothing is logged here*/) {
         unsigned generation = PowerGeneration();
