@@ -22,12 +22,14 @@ class SimulatorTest : public ::testing::Test {
         ASSERT_TRUE(port.open(sim->slavePath())) << port.errorText();
         ASSERT_TRUE(port.configure(2400)) << port.errorText();
     }
-    // Writes one byte and returns what comes back within `wait` (-1: nothing).
-    int exchange(uint8_t byte, std::chrono::milliseconds wait = 200ms) {
+    // Writes one byte and returns what comes back within `wait` (-1: nothing). The
+    // default leaves room for a simulator thread scheduled late on a loaded machine;
+    // a check that nothing comes gives its own shorter wait.
+    int exchange(uint8_t byte, std::chrono::milliseconds wait = 1s) {
         port.writeByte(byte);
         return next(wait);
     }
-    int next(std::chrono::milliseconds wait = 200ms) {
+    int next(std::chrono::milliseconds wait = 1s) {
         const auto end = cusim::Clock::now() + wait;
         for (;;) {
             const int b = port.readByte();
@@ -80,7 +82,7 @@ TEST_F(SimulatorTest, StatusExchange) {
     EXPECT_EQ(next(), 'x');         // the first status byte comes unasked
     EXPECT_EQ(exchange(cusim::ACK), 0x6d);
     EXPECT_EQ(exchange(cusim::ACK), 0x63);
-    EXPECT_EQ(exchange(cusim::ACK), -1);  // nothing more to release
+    EXPECT_EQ(exchange(cusim::ACK, 200ms), -1);  // nothing more to release
     EXPECT_EQ(exchange(cusim::CAN), cusim::ACK);
     EXPECT_TRUE(sim->model().events.empty());
     // After the exchange CAN is a command character again.

@@ -52,6 +52,9 @@ TEST_F(EntryTest, ScanRepeatsUntilEnter) {
     ASSERT_EQ(trx().KeyState, ksScanning);
     sim.clearRecord();
     QTest::qWait(3300);
+    // The tick (a coarse timer: up to 5 % late) may come after the wait on a loaded
+    // machine: events run on until it has.
+    (void)QTest::qWaitFor([&] { return sim.receivedCount() >= 1; }, 1000);
     EXPECT_EQ(received(1), "e");
     EXPECT_TRUE(link().CmdBusy);
     ops().Keys().Click(PanelKey::BINTER);  // refuses while CmdBusy is held

@@ -42,6 +42,9 @@ TEST_F(ReconnectTest, DleOnTheThirdCharacterRebuildsTheLink) {
     };
     sim.scriptAnswer(3, Answer::Dle());
 
+    // Taken before anything is written: the reopening's SOH cannot be read earlier than
+    // the pause after it.
+    const auto started = cusim::Clock::now();
     EXPECT_FALSE(link.SendCommand("ABCD"));
 
     EXPECT_TRUE(link.Reconnected);
@@ -67,7 +70,7 @@ TEST_F(ReconnectTest, DleOnTheThirdCharacterRebuildsTheLink) {
     const auto* soh = findReceived(wire, cusim::SOH);
     ASSERT_TRUE(ackForDle && soh);
     EXPECT_LT(ackForDle->at - dle->at, 500ms);  // at once, long before the pause
-    EXPECT_GE(soh->at - ackForDle->at, CuLink::ReconnectPause - PtyJitter);
+    EXPECT_GE(soh->at - started, CuLink::ReconnectPause);
 }
 
 TEST_F(ReconnectTest, DleDuringTheReconnectionStartsNoSecondOne) {

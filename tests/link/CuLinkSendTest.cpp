@@ -107,13 +107,16 @@ INSTANTIATE_TEST_SUITE_P(Link, SendCaseTest, ::testing::ValuesIn(sendCases),
 
 TEST_F(LinkTest, NakPausesBeforeTheResend) {
     sim.scriptAnswers(1, {Answer::Nak()});
+    // Taken before the first try is written: the resend cannot be read earlier than
+    // the pause after it, whatever the simulator thread's scheduling.
+    const auto started = cusim::Clock::now();
     ASSERT_TRUE(link.SendCommand("A"));
     const auto wire = sim.wire();
     ASSERT_EQ(cusim::printable(sim.received()), "AA");
     std::vector<cusim::Clock::time_point> sends;
     for (const auto& w : wire)
         if (w.dir == cusim::WireByte::Dir::FromProgram) sends.push_back(w.at);
-    EXPECT_GE(sends[1] - sends[0], CuLink::NakPause - PtyJitter);
+    EXPECT_GE(sends[1] - started, CuLink::NakPause);
     EXPECT_LT(sends[1] - sends[0], 400ms);
 }
 
@@ -122,6 +125,13 @@ TEST_F(LinkTest, SilentUnitUsesFiveTriesAndSendsNothingAfter) {
     options.MStatus = true;
     link.StatusOn = true;
     sim.setDefaultAnswer(Answer::Silence());
+    // On the program's thread: the call's start, then the end of each try's time-out
+    // (the event pass after its "Retry #" line). Each try is written after the mark
+    // before it.
+    std::vector<cusim::Clock::time_point> tryMarks{cusim::Clock::now()};
+    host.onRunGUI = [&] {
+        if (host.log.last().startsWith(QStringLiteral("Retry #"))) tryMarks.push_back(cusim::Clock::now());
+    };
 
     EXPECT_FALSE(link.SendCommand("AB"));
 
@@ -130,12 +140,14 @@ TEST_F(LinkTest, SilentUnitUsesFiveTriesAndSendsNothingAfter) {
     for (int retry = 1; retry <= 5; ++retry) expected += timeoutLines(retry);
     EXPECT_EQ(host.log, expected);
     EXPECT_FALSE(link.StatusOn);
-    // Each resend follows a full acknowledgement time-out.
+    // Each resend follows a full acknowledgement time-out: the unit reads it no
+    // earlier than a time-out after the mark before the previous try.
     std::vector<cusim::Clock::time_point> sends;
     for (const auto& w : sim.wire()) sends.push_back(w.at);
     ASSERT_EQ(sends.size(), 5u);
+    ASSERT_EQ(tryMarks.size(), 6u);
     for (std::size_t i = 1; i < sends.size(); ++i) {
-        EXPECT_GE(sends[i] - sends[i - 1], CuLink::AckTimeout - PtyJitter);
+        EXPECT_GE(sends[i] - tryMarks[i - 1], CuLink::AckTimeout);
         EXPECT_LT(sends[i] - sends[i - 1], CuLink::AckTimeout + 500ms);
     }
 }

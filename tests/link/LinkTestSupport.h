@@ -72,10 +72,6 @@ class TestLinkHost : public LinkHost {
     }
 };
 
-// Gaps are measured where the unit reads, after the pty's hand-over, whose delay
-// varies on a loaded machine: a gap may look this much shorter than it was.
-inline constexpr std::chrono::milliseconds PtyJitter{30};
-
 class LinkTest : public ::testing::Test {
   protected:
     void SetUp() override {

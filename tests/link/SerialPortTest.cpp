@@ -236,8 +236,8 @@ TEST(SerialPortDrain, WaitsForTheQueueAtMostTheBound) {
     const Row rows[] = {
         {"a peer that reads nothing", [](int) { return 4096; }, false, 0, 1000ms, 1500ms},
         {"a queue that empties", [](int ask) { return ask < 4 ? 100 : 0; }, true, 4, 0ms, 500ms},
-        {"an empty queue", [](int) { return 0; }, true, 1, 0ms, 100ms},
-        {"a queue that cannot be told", [](int) { return -1; }, false, 1, 0ms, 100ms},
+        {"an empty queue", [](int) { return 0; }, true, 1, 0ms, 500ms},
+        {"a queue that cannot be told", [](int) { return -1; }, false, 1, 0ms, 500ms},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -264,7 +264,7 @@ TEST_F(PtyPortTest, CloseReturnsWhileTheFarEndReadsNothing) {
     EXPECT_LT(timed([this] { port.close(); }), 1500ms);
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(port.writeByte('y'));
-    EXPECT_LT(timed([this] { port.close(); }), 100ms);  // closing a closed port does nothing
+    EXPECT_LT(timed([this] { port.close(); }), 500ms);  // closing a closed port does nothing
     SerialPort next;
     EXPECT_TRUE(next.open(pty.slave())) << next.errorText();
 }

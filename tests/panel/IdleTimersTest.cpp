@@ -67,8 +67,9 @@ class IdleTimers : public PanelTest {
             if (timer->isActive()) on.insert(name);
         return on;
     }
-    // Long enough for a tick of every timer that runs (the slowest rests after one).
-    void settle() { PumpFor(700ms); }
+    // Long enough for a tick of every timer that runs (the slowest, 500 ms, rests after
+    // one), with room for a tick a loaded machine holds up.
+    void settle() { PumpFor(1000ms); }
     void trigger(const char* item) { w->MenuItem(QString::fromLatin1(item))->trigger(); }
     int sent(char c) const {
         const std::string got = sim.received();

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "AutoRepeat.h"
 #include "PanelLinkFixture.h"
 
 using namespace std::chrono_literals;
@@ -108,21 +109,36 @@ TEST_F(TuningWindow, WheelOverTheDigitsAndTheWindow) {
 // A press held on the caption of TUNE up repeats; the release raises the key again and
 // its click acts once more.
 TEST_F(TuningWindow, HeldRepeatKey) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds interval{AutoRepeat::RepeatInterval};
+    const TRadioState& s = w->trx().CurState;
+    // Each press is held until its repeats have acted, timed on the program's thread
+    // from before the press, and let go then, well before the next repeat is due.
     QWidget* caption = w->BTUNEUP->LCaption();
+    auto pressed = Clock::now();
     QTest::mousePress(caption, Qt::LeftButton);
     EXPECT_TRUE(w->BTUNEUP->BevelLowered());
-    waitFor(650ms);
+    const bool repeatedTwice = QTest::qWaitFor([&] { return s.RXFreq == 14202000; }, 2000);
+    auto held = Clock::now() - pressed;
     QTest::mouseRelease(caption, Qt::LeftButton);
+    ASSERT_TRUE(repeatedTwice) << s.RXFreq;
+    EXPECT_GE(held, 2 * interval);
+    EXPECT_LT(held, 3 * interval);
     EXPECT_FALSE(w->BTUNEUP->BevelLowered());
     const std::string sent = received(3);
     EXPECT_EQ(sent, ">>>") << "two repeats and the click";
-    EXPECT_EQ(w->trx().CurState.RXFreq, 14203000);
+    EXPECT_EQ(s.RXFreq, 14203000);
 
     // The right button repeats as well; it clicks nothing on release.
     clear();
+    pressed = Clock::now();
     QTest::mousePress(w->BTUNEDN, Qt::RightButton);
-    waitFor(350ms);
+    const bool repeated = QTest::qWaitFor([&] { return s.RXFreq == 14202000; }, 2000);
+    held = Clock::now() - pressed;
     QTest::mouseRelease(w->BTUNEDN, Qt::RightButton);
+    ASSERT_TRUE(repeated) << s.RXFreq;
+    EXPECT_GE(held, interval);
+    EXPECT_LT(held, 2 * interval);
     EXPECT_EQ(received(1), "=");
 }
 

@@ -218,7 +218,17 @@ using SelfTestLimits = OperationsTest;
 
 TEST_F(SelfTestLimits, AutomaticRunWaitsTenSecondsAfterTheDle) {
     powerOn();
+    // On the program's thread: the last event pass before the wait's "Please wait" line,
+    // which comes before the program reads the DLE; the SOH cannot be read earlier than
+    // ten seconds after it.
+    std::optional<Clock::time_point> beforeTheWait;
+    bool waitShown = false;
+    display.onRunGUI = [&] {
+        waitShown = waitShown || !display.log.filter(PleaseWait).isEmpty();
+        if (!waitShown) beforeTheWait = Clock::now();
+    };
     ops().SelfTest().MTESTAUTOClick();
+    display.onRunGUI = nullptr;
     const auto record = sim.wire();
     const auto dle = std::find_if(record.begin(), record.end(), [](const cusim::WireByte& w) {
         return w.dir == cusim::WireByte::Dir::ToProgram && w.byte == 0x10;
@@ -227,7 +237,8 @@ TEST_F(SelfTestLimits, AutomaticRunWaitsTenSecondsAfterTheDle) {
         return w.dir == cusim::WireByte::Dir::FromProgram && w.byte == 0x01;
     });
     ASSERT_NE(soh, record.end());
-    EXPECT_GE(soh->at - dle->at, 10s);
+    ASSERT_TRUE(beforeTheWait);
+    EXPECT_GE(soh->at - *beforeTheWait, 10s);
     EXPECT_LT(soh->at - dle->at, 12s);
     const QStringList waits = display.log.filter(QStringLiteral("Please wait"));
     ASSERT_EQ(waits.size(), 1);

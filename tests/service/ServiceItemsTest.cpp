@@ -385,6 +385,9 @@ class AlarmTest : public ServiceItemsTest {
 
 TEST_F(AlarmTest, TestAlarmRepeatsEveryThreeSecondsUntilStopped) {
     powerOn();
+    // Taken on the program's thread before the repeat starts: the k-th repeat cannot be
+    // read earlier than k intervals (each up to 5 % early) after it.
+    const auto started = Clock::now();
     items().MTSTALRMClick();
     EXPECT_EQ(display.log, QStringList({QStringLiteral("Test alarm started.")}));
     EXPECT_TRUE(display.calls.contains(QStringLiteral("DisableAllButtons")));
@@ -397,7 +400,7 @@ TEST_F(AlarmTest, TestAlarmRepeatsEveryThreeSecondsUntilStopped) {
     const auto a = arrivals('a');
     ASSERT_EQ(a.size(), 3u) << printable(sim.received());
     for (std::size_t i = 1; i < a.size(); ++i) {
-        EXPECT_GE(a[i] - a[i - 1], 2800ms);
+        EXPECT_GE(a[i] - started, static_cast<int>(i) * 2850ms) << i;
         EXPECT_LE(a[i] - a[i - 1], 3500ms);
     }
     EXPECT_EQ(sim.model().alarm, cusim::UnitAlarm::Test);
