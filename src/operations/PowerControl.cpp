@@ -410,27 +410,22 @@ void PowerControl::startDormantState(bool messageFirst) {
 }
 
 void PowerControl::CloseProgram() {
+    closeDownOrWait(offWaitsForTheLine());
+}
+
+void PowerControl::CloseProgramWhenLineFree() {
+    closeDownOrWait(closeDownWaits());
+}
+
+void PowerControl::closeDownOrWait(bool wait) {
     // One close-down: what its own events start (a stop signal, a late Yes to the Exit
     // question, No to the retry question) while it waits for its DLE or sits in a box
     // about a failed save finds it under way.
     if (closing_) return;
-    if (offWaitsForTheLine()) {
-        waitToCloseDown();
+    if (!wait) {
+        closeDown();
         return;
     }
-    closeDown();
-}
-
-void PowerControl::CloseProgramWhenLineFree() {
-    if (closing_) return;
-    if (closeDownWaits()) {
-        waitToCloseDown();
-        return;
-    }
-    closeDown();
-}
-
-void PowerControl::waitToCloseDown() {
     // Asked twice, it keeps the first ask's bound.
     if (!closeDownWait_.Waiting()) closeDownWait_.Start([this] { closeDown(); });
 }

@@ -145,7 +145,8 @@ class PowerControl {
     bool offWaitsForTheLine();
     // The close-down waits: as offWaitsForTheLine, and for any exchange on the wire.
     bool closeDownWaits();
-    void waitToCloseDown();
+    // The close-down now, or put off (closeDownWait_) when wait says so.
+    void closeDownOrWait(bool wait);
     // The close-down's work, once nothing is left to wait for (or at the bound).
     void closeDown();
     // Where the radio is let go (power-off, a reset's port close, the close-down; not
