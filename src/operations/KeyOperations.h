@@ -173,7 +173,7 @@ class KeyOperations {
     void WriteTXOn(bool on);
     // An off the unit did not take while it was believed keyed (Transmission::OffNotTaken).
     void TransmitOffNotTaken();
-    // The last TRANSMIT on (key or remote) was taken and the repeat re-sends it.
+    // A TRANSMIT on (key or remote) keyed the unit: the repeat re-sends it (keyed).
     bool TransmitKeyed() const { return transmitKeyed_; }
     // An owed off sent now, holding CmdBusy (the let-go, with lettingGo: an off not
     // taken stays owed and nothing shows transmitting; a power-on, first of all). False
