@@ -46,11 +46,11 @@ KeyOperations::Outcome KeyOperations::send(std::string_view command, std::string
     if (sent.refused()) return Outcome::Refused;
     // Powered off (or on again) by the user in the events of the send; a DLE's own
     // power cycle is not such a case (GoesOn lets it through).
-    if (!link.GoesOn(generation)) return Outcome::PoweredOff;
+    if (!link.GoesOn(generation)) return Outcome::LetGo;
     if (sent) return Outcome::Taken;
     if (link.Reconnected) return Outcome::Excused;
     if (report) commandFailed();
-    return Outcome::Failed;
+    return Outcome::NotTaken;
 }
 
 // ---- Filters
@@ -86,13 +86,13 @@ void KeyOperations::toggleSwitch(bool& value, std::string_view onCommand, std::s
         case Outcome::Taken:
         case Outcome::Excused:  // the restore of the reconnection sent the new value
             break;
-        case Outcome::Failed:
+        case Outcome::NotTaken:
             value = !value;  // the unit kept the old one
             break;
         case Outcome::Refused:
             value = !value;
             return;
-        case Outcome::PoweredOff:
+        case Outcome::LetGo:
             return;
     }
     panel_.UpdatePanel();
@@ -156,7 +156,7 @@ void KeyOperations::sensitivityKey(std::string_view command, int step) {
     if (trx.KeyState != ksNormal || trx.link().CmdBusy) return;
     const CmdBusyScope busy(trx.link());
     const Outcome outcome = send(command);
-    if (outcome == Outcome::Refused || outcome == Outcome::PoweredOff) return;
+    if (outcome == Outcome::Refused || outcome == Outcome::LetGo) return;
     // The unit has no way to report its sensitivity: the count follows the presses.
     int32_t& value = trx.CurState.Sensitivity;
     value = std::clamp<int32_t>(value + step, 0, MaxSensitivity);
@@ -193,13 +193,13 @@ void KeyOperations::volumeKey(int step) {
                 //% "Volume attenuation: "
                 panel_.AddMessage(qtTrId("skanti.volatt") + QString::number(volume));
                 break;
-            case Outcome::Failed:
+            case Outcome::NotTaken:
                 volume = before;
                 break;
             case Outcome::Refused:
                 volume = before;
                 return;
-            case Outcome::PoweredOff:
+            case Outcome::LetGo:
                 return;
         }
     }
@@ -240,9 +240,9 @@ void KeyOperations::dimmerKey(bool up) {
                 panel_.AddMessage(qtTrId("skanti.dimlevel") + QString::number(dimmer));
                 break;
             case Outcome::Excused:
-            case Outcome::PoweredOff:
+            case Outcome::LetGo:
                 break;
-            case Outcome::Failed:
+            case Outcome::NotTaken:
             case Outcome::Refused:
                 dimmer = before;
                 break;
@@ -304,7 +304,7 @@ void KeyOperations::BTUNEClick() {
     link.StatusOn = false;  // no status exchange while the coupler tunes
     // A TX TUNE the unit did not take reports nothing.
     const Outcome outcome = send(cu::cmdTXTune, {}, false);
-    if (outcome == Outcome::PoweredOff) return;
+    if (outcome == Outcome::LetGo) return;
     if (outcome == Outcome::Refused) {
         link.StatusOn = statusBefore;  // nothing was sent: nothing changes
         return;
@@ -373,13 +373,13 @@ void KeyOperations::BTXONOFFClick() {
     const bool on = !s.TXOn;
     WriteTXOn(on);
     const Outcome outcome = send(on ? cu::cmdTXOn : cu::cmdTXOff);
-    if (outcome == Outcome::PoweredOff) return;
-    if (outcome == Outcome::Failed || outcome == Outcome::Refused) {
+    if (outcome == Outcome::LetGo) return;
+    if (outcome == Outcome::NotTaken || outcome == Outcome::Refused) {
         // The unit kept its transmitter as it was (and its antenna off, in ksAntOff).
         WriteTXOn(!on);
         if (outcome == Outcome::Refused) return;
     }
-    if (outcome != Outcome::Failed && s.TXOn) {
+    if (outcome != Outcome::NotTaken && s.TXOn) {
         // The setter clears CmdBusy on its way out, so the refresh below runs with the
         // panel idle and sends the filter of the mode.
         (void)trx.SetTXFreq();
@@ -427,19 +427,7 @@ struct KeyOperations::TransmitRadio {
     bool ExchangeInFlight() const { return keys.panel_.trx().link().ExchangeInFlight(); }
     bool Rebuilding() const { return keys.panel_.trx().link().Reconnecting(); }
     TransmitSent SendTransmit(bool on, bool report) {
-        switch (keys.send(on ? cu::cmdTransmitOn : cu::cmdTransmitOff, {}, report)) {
-            case Outcome::Taken:
-                return TransmitSent::Taken;
-            case Outcome::Excused:
-                return TransmitSent::Excused;
-            case Outcome::Failed:
-                return TransmitSent::NotTaken;
-            case Outcome::Refused:
-                return TransmitSent::Refused;
-            case Outcome::PoweredOff:
-                break;
-        }
-        return TransmitSent::LetGo;
+        return keys.send(on ? cu::cmdTransmitOn : cu::cmdTransmitOff, {}, report);
     }
 };
 
@@ -464,7 +452,7 @@ bool KeyOperations::sendOwedOff(bool lettingGo) {
         case Outcome::Excused:
             // The link was rebuilt: its power-on sent the owed off first.
             return true;
-        case Outcome::Failed:
+        case Outcome::NotTaken:
             // The radio being let go shows nothing: the off stays owed for the next
             // power-on of the run.
             if (lettingGo)
@@ -476,7 +464,7 @@ bool KeyOperations::sendOwedOff(bool lettingGo) {
             // Nothing went out: owed as it was.
             PutBackTransmission(owed, TransmissionNow());
             return true;
-        case Outcome::PoweredOff:
+        case Outcome::LetGo:
             break;
     }
     return false;

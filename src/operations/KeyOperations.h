@@ -298,15 +298,9 @@ class KeyOperations {
     // ---- end of the tuning controls ----------------------------------------------
 
   private:
-    // How one send of a key ended, for the key's rules.
-    enum class Outcome {
-        Taken,      // every character was taken
-        Excused,    // not taken, but the link was rebuilt meanwhile (reported by it)
-        Failed,     // not taken
-        Refused,    // another exchange was on the wire: nothing was sent
-        PoweredOff  // the radio was powered off or cycled in the events of the send
-    };
-    // Sends command and argument; with the outcome Failed and report, logs "Command
+    // How one send of a key ended, for the key's rules (TRANSMIT's among them).
+    using Outcome = TransmitSent;
+    // Sends command and argument; with the outcome NotTaken and report, logs "Command
     // failed.".
     Outcome send(std::string_view command, std::string_view argument = {}, bool report = true);
     void commandFailed();

@@ -55,7 +55,7 @@ void KeyOperations::modeKey(const ModeKey& key) {
     {
         const CmdBusyScope busy(link);
         const Outcome outcome = send(key.command);
-        if (outcome == Outcome::PoweredOff) return;
+        if (outcome == Outcome::LetGo) return;
         taken = outcome == Outcome::Taken;
         if (taken) {
             s.RXMode = s.TXMode = key.mode;

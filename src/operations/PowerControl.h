@@ -8,10 +8,8 @@
 // Every internal power cycle (the reconnection after a DLE, Reconnect to CU, Reset RTX,
 // the dormant state) uses the explicit PowerOn / PowerOff; only the key toggles.
 
-#include <QObject>
 #include <QTimer>
 #include <chrono>
-#include <functional>
 
 #include "LineFreeWait.h"
 

@@ -19,7 +19,7 @@ enum class TransmitOutcome {
 // reports through its reply code alone, and a busy line changes nothing.
 enum class TransmitCaller { Key, Remote };
 
-// How the radio's send of '"' or '#' ended.
+// How a send to the unit ended (a key's, the '"' or '#' of TRANSMIT among them).
 enum class TransmitSent {
     Taken,
     NotTaken,
