@@ -78,7 +78,7 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     void PowerOff(bool closeLink) override { power_.PowerOffForTheRebuild(closeLink); }
     void PowerOn() override { power_.PowerOn(); }
     void SerialLineLost() override { power_.LineLost(); }
-    void LineFree() override { power_.LineFree(); }
+    void ExchangeStarting() override { power_.ExchangeStarting(); }
 
     // ---- PanelView: forwarded to the display (PanelViewForward). These also run the
     // status poll's timer or keep the SPEAKER light's flag.

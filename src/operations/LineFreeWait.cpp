@@ -22,10 +22,15 @@ void LineFreeWait::SetInterval(std::chrono::milliseconds interval) {
     timer_.setInterval(interval);
 }
 
+void LineFreeWait::dropLooked() {
+    Drop();
+    if (ends_.onDropped) ends_.onDropped();
+}
+
 void LineFreeWait::TryNow() {
     if (!action_) return;
     if (ends_.dropped && ends_.dropped()) {
-        Drop();
+        dropLooked();
         return;
     }
     if (!ends_.lineFree()) {
@@ -35,11 +40,11 @@ void LineFreeWait::TryNow() {
             return;
         }
         if (ends_.atBound == AtBound::Drop) {
-            Drop();
+            dropLooked();
             return;
         }
     } else if (ends_.refusedNow && ends_.refusedNow()) {
-        Drop();
+        dropLooked();
         return;
     }
     // Taken off the wait before it runs: the action may start the wait again (or drop

@@ -25,6 +25,9 @@ class LineFreeWait {
         std::chrono::milliseconds interval{50};
         std::chrono::milliseconds bound{0};  // zero: none
         AtBound atBound = AtBound::Drop;
+        // Told when a waiting action is dropped by dropped, refusedNow or the bound
+        // (not by Drop()), so that a press dropped is never silent.
+        std::function<void()> onDropped{};
     };
 
     explicit LineFreeWait(Ends ends);
@@ -39,6 +42,8 @@ class LineFreeWait {
     // The waiting action is forgotten.
     void Drop();
     bool Waiting() const { return static_cast<bool>(action_); }
+    // How long the waiting action has waited.
+    std::chrono::milliseconds Waited() const { return std::chrono::milliseconds(started_.elapsed()); }
 
     // The interval of the looks from the next one on.
     void SetInterval(std::chrono::milliseconds interval);
@@ -47,6 +52,7 @@ class LineFreeWait {
   private:
     Ends ends_;
     std::function<void()> action_;
+    void dropLooked();
     QTimer timer_;
     QElapsedTimer started_;
 };

@@ -8,12 +8,14 @@
 #include "PowerControl.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "ConfigFile.h"
 #include "CuCommands.h"
 #include "FrontPanel.h"
 #include "HousekeepingTick.h"
+#include "LastOff.h"
 #include "RemoteServer.h"
 #include "SerialFailureText.h"
 #include "Transceiver.h"
@@ -32,17 +34,22 @@ constexpr int HousekeepingInterval = 500;  // ms
 
 PowerControl::PowerControl(FrontPanel& panel)
     : panel_(panel),
-      letGoWait_({.lineFree = [this] { return !offWaitsForTheLine(); },
+      letGoWait_({.lineFree = [this] { return !letGoWaits(letGoWait_.Waited()); },
                   .dropped = [this] { return closing_; },
                   .refusedNow = [this] { return panel_.trx().link().CmdBusy; },
                   .interval = LineRetryInterval,
-                  .bound = LineWaitBound,
-                  .atBound = LineFreeWait::AtBound::Drop}),
-      closeDownWait_({.lineFree = [this] { return !closeDownWaits(); },
-                      .dropped = [this] { return closing_; },
+                  .onDropped = [this] { pressDropped(QStringLiteral("SUPPLY ON/OFF")); }}),
+      reconnectWait_({.lineFree =
+                          [this] {
+                              const CuLink& link = panel_.trx().link();
+                              return !link.ExchangeInFlight() && !link.Reconnecting() && !lettingGo_;
+                          },
+                      .dropped = [this] { return closing_ || panel_.trx().link().PortOpen(); },
                       .interval = LineRetryInterval,
-                      .bound = LineWaitBound,
-                      .atBound = LineFreeWait::AtBound::Run}) {
+                      .onDropped = [this] { pressDropped(QStringLiteral("Reconnect to CU")); }}),
+      closeDownWait_({.lineFree = [this] { return !lineHeld(closeDownWait_.Waited()); },
+                      .dropped = [this] { return closing_; },
+                      .interval = LineRetryInterval}) {
     FLSP_RCMD.setInterval(HousekeepingInterval);
     QObject::connect(&FLSP_RCMD, &QTimer::timeout, [this] { FLSP_RCMDTimer(); });
 }
@@ -54,7 +61,7 @@ void PowerControl::BONOFFClick(bool closeLink) {
         PowerOn();
         return;
     }
-    if (offWaitsForTheLine()) {
+    if (letGoWaits({})) {
         letGoWait_.Start([this, closeLink] {
             if (panel_.trx().link().PortOpen()) PowerOff(closeLink);
         });
@@ -68,23 +75,22 @@ bool PowerControl::lineUp() {
     return link.PortOpen() && !link.ShutDown() && !link.port().lineLost();
 }
 
-bool PowerControl::lineCanCarryTheOff() {
+bool PowerControl::lineHeld(std::chrono::milliseconds waited) {
     const CuLink& link = panel_.trx().link();
-    return lineUp() && !link.ExchangeInFlight() && !link.RebuildHoldsTheLine();
+    // The last off is bounded by its own Bound; a character by its tries. Nothing else
+    // holds a way out: not a rebuild, not a box.
+    return link.LastOffRunning() || (lineUp() && link.CharacterOnTheWire() && waited < CharacterBound);
 }
 
-bool PowerControl::offWaitsForTheLine() {
-    // The off can go out now, or not at all (a line gone, a link that could not be
-    // opened, the close-down's shut link): the let-go goes on, keeping an off it could
-    // not send for the next power-on. A link being rebuilt sends it first, also while
-    // its port is closed between the power cycle's halves.
-    const CuLink& link = panel_.trx().link();
-    if (!panel_.Keys().TransmissionNow().MayBeKeyed() || link.ShutDown()) return false;
-    return link.RebuildHoldsTheLine() || (lineUp() && link.ExchangeInFlight());
+bool PowerControl::letGoWaits(std::chrono::milliseconds waited) {
+    // Not keyed, a let-go goes at once, as ever; keyed, its off must not meet the
+    // character's answer.
+    return panel_.Keys().TransmissionNow().MayBeKeyed() && lineHeld(waited);
 }
 
-bool PowerControl::closeDownWaits() {
-    return offWaitsForTheLine() || (lineUp() && panel_.trx().link().ExchangeInFlight());
+void PowerControl::pressDropped(const QString& key) {
+    //% "%1 not carried out."
+    panel_.AddMessage(qtTrId("skanti.pressdropped").arg(key));
 }
 
 bool PowerControl::takenOver(unsigned generation) const {
@@ -125,7 +131,6 @@ bool PowerControl::openTheLink(unsigned& generation) {
                 link.ClosePort();
                 generation = link.PowerGeneration();
             }
-            passTheRebuildsOff();
             if (takenOver(generation)) return false;
             //% "Error"
             const QString title = qtTrId("skanti.error");
@@ -146,7 +151,6 @@ bool PowerControl::openTheLink(unsigned& generation) {
         link.ClosePort();
         // Noted before the box: a power-on or off that runs in its events is seen.
         generation = link.PowerGeneration();
-        passTheRebuildsOff();
         if (takenOver(generation)) return false;
         //% "Failed to initialize communications.\nRetry?"
         const QString failed = qtTrId("skanti.failedtoinit");
@@ -159,18 +163,10 @@ bool PowerControl::openTheLink(unsigned& generation) {
     }
 }
 
-void PowerControl::passTheRebuildsOff() {
-    panel_.trx().link().PassRebuildsOff();
-    closeDownWait_.TryNow();
-    letGoWait_.TryNow();
-}
-
 bool PowerControl::sendTheOwedOffFirst(unsigned generation) {
     // An off the radio was let go with (its line lost, the link dropped by the unit,
     // the off not taken) goes out before anything else: the unit may still transmit.
-    const bool goesOn = panel_.Keys().SendOwedOff(false);
-    passTheRebuildsOff();
-    return goesOn && !takenOver(generation);
+    return panel_.Keys().SendOwedOff(false) && !takenOver(generation);
 }
 
 bool PowerControl::bringTheRadioToItsState(unsigned generation) {
@@ -221,23 +217,39 @@ void PowerControl::comeUp(unsigned generation) {
 }
 
 void PowerControl::PowerOff(bool closeLink) {
+    letGo(closeLink, false);
+}
+
+void PowerControl::PowerOffForTheRebuild(bool closeLink) {
+    letGo(closeLink, true);
+}
+
+void PowerControl::letGo(bool closeLink, bool forTheRebuild) {
     Transceiver& trx = panel_.trx();
     CuLink& link = trx.link();
     PanelDisplay& display = panel_.Display();
+    const bool outerLettingGo = lettingGo_;
+    lettingGo_ = true;
     // Every timer of the panel rests from here (none ticks into the steps below).
     radioUp_ = false;
-    forgetSession();
+    if (!forTheRebuild) {
+        forgetSession();
+        // The user's let-go: a rebuild under way stops at its next step.
+        link.AbandonRebuild();
+    }
     panel_.UpdateTimers();
     display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF(OFF)"));
     display.SetKeyColor(PanelKey::BONOFF, OffColour);
     if (panel_.Config().radio.MStatus) link.StatusOn = false;
-    unkeyBeforeLettingGo();
-    // A link rebuilt in the events of the off's send brought the radio up again; it is
-    // let go all the same.
-    radioUp_ = false;
+    // The rebuild's own half leaves the off owed to its power-on, which sends it first.
+    bool linkEnded = false;
+    if (forTheRebuild)
+        panel_.Keys().WriteTransmission({});
+    else
+        linkEnded = carryTheLastOff(closeLink);
     // The key ends the link and clears the log; a reconnection keeps both.
     if (closeLink) {
-        link.CloseRemote();
+        if (!linkEnded) link.CloseRemote();
         display.ClearLog();
     }
     link.ClosePort();
@@ -253,42 +265,32 @@ void PowerControl::PowerOff(bool closeLink) {
     panel_.PMeterLevel = 0;
     if (TRPServer && TRPServer->Listening()) TRPServer->Disconnect();
     // An alarm or a scan repeats on a rebuilt link, not on a radio let go.
-    if (!rebuildsPowerOff_) panel_.Keys().StopCommandRepeat();
+    if (!forTheRebuild) panel_.Keys().StopCommandRepeat();
     display.ShowPowerOff();
     trx.Step10Display = false;
     trx.KeyState = ksOff;
     panel_.UpdateTimers();
     link.CmdBusy = false;
+    lettingGo_ = outerLettingGo;
 }
 
-void PowerControl::PowerOffForTheRebuild(bool closeLink) {
-    rebuildsPowerOff_ = true;
-    PowerOff(closeLink);
-    rebuildsPowerOff_ = false;
-}
-
-void PowerControl::unkeyBeforeLettingGo() {
+bool PowerControl::carryTheLastOff(bool endLink) {
     KeyOperations& keys = panel_.Keys();
     // A transmission believed becomes an owed off (the writer's rule): no saved state
-    // and no power-on after this one carries a transmission, and nothing keys the
-    // transmitter again by itself.
+    // and no power-on after this one carries a transmission.
     keys.WriteTransmission({});
-    if (!keys.TransmissionNow().offOwed) return;
-    // A link being rebuilt sends it first on the new link (the unit dropped the old
-    // one); a line gone, a close-down under way or (at a let-go's bound) an exchange on
-    // the wire leave it owed to the next power-on of the run.
-    if (!lineCanCarryTheOff()) return;
-    keys.SendOwedOff(true);
-    // A DLE in answer to that off rebuilt the link by a power cycle of its own, whose
-    // power-on sent the off again and may have left a transmission believed (its off
-    // not taken, a TRANSMIT pressed in its events): that too becomes an owed off.
-    keys.WriteTransmission({});
+    if (!keys.TransmissionNow().offOwed) return false;
+    // A line gone or a link shut leaves it owed to the next power-on of the run.
+    CuLink& link = panel_.trx().link();
+    if (link.ShutDown() || (link.PortOpen() && link.port().lineLost())) return false;
+    if (LastOff(link).Carry(endLink))
+        keys.EndTransmission(Transmission::End::OffTaken);
+    else
+        keys.WriteTransmission(Transmission::OffNotTaken(false));
+    return true;
 }
 
 void PowerControl::forgetSession() {
-    // A link rebuilt after a DLE goes on with the same session: what the unit reported
-    // is reported, and a readout on the stack goes on holding the flash.
-    if (rebuildsPowerOff_) return;
     // Events the unit reported to this session are not the next one's: they would set
     // HighSWR or PowerReduced again after the power-on cleared them.
     panel_.StatusEvents.clear();
@@ -319,9 +321,9 @@ void PowerControl::MRECCUClick() {
     CuLink& link = panel_.trx().link();
     if (link.CmdBusy || closing_) return;
     if (link.PortOpen()) {
-        // As SUPPLY ON/OFF: put off while the unit may be keyed and the line cannot
-        // carry the off yet.
-        if (offWaitsForTheLine()) {
+        // As SUPPLY ON/OFF: put off while the unit may be keyed and a character is on
+        // the wire.
+        if (letGoWaits({})) {
             letGoWait_.Start([this] {
                 if (panel_.trx().link().PortOpen()) MRECCUClick();
             });
@@ -331,6 +333,15 @@ void PowerControl::MRECCUClick() {
     }
     //% "Trying to reconnect to the CU."
     panel_.AddMessage(qtTrId("skanti.trytorec"));
+    // Never a power-on inside an exchange or a rebuild: it would meet their state.
+    if (link.ExchangeInFlight() || link.Reconnecting() || lettingGo_) {
+        reconnectWait_.Start([this] { reconnectNow(); });
+        return;
+    }
+    reconnectNow();
+}
+
+void PowerControl::reconnectNow() {
     // The unit's side of the line settles; no events meanwhile.
     std::this_thread::sleep_for(ReconnectPause);
     if (closing_) return;
@@ -354,14 +365,13 @@ void PowerControl::MRESETClick() {
     // Powered off by the user in the events of the send: the radio stays off.
     if (link.PowerGeneration() != generation && !link.Reconnected) return;
     // A reset the unit took ended any transmission; the unit restarts with its port
-    // closed. One it did not take (a rebuilt link's included) may leave it keyed: a
-    // transmitter the program believes keyed is unkeyed before the port closes. This
-    // is no power-off: nothing is saved, and the power-on below loads the state saved
-    // at the last one.
+    // closed. One it did not take (a rebuilt link's included) may leave it keyed: the
+    // last off unkeys it before the port closes. This is no power-off: nothing is
+    // saved, and the power-on below loads the state saved at the last one.
     if (sent)
         panel_.Keys().EndTransmission(Transmission::End::ResetTaken);
     else
-        unkeyBeforeLettingGo();
+        carryTheLastOff(false);
     radioUp_ = false;
     forgetSession();
     link.ClosePort();
@@ -410,49 +420,63 @@ void PowerControl::startDormantState(bool messageFirst) {
 }
 
 void PowerControl::CloseProgram() {
-    closeDownOrWait(offWaitsForTheLine());
+    closeDownOrWait();
 }
 
 void PowerControl::CloseProgramWhenLineFree() {
-    closeDownOrWait(closeDownWaits());
+    unattended_ = true;
+    closeDownOrWait();
 }
 
-void PowerControl::closeDownOrWait(bool wait) {
+void PowerControl::closeDownOrWait() {
     // One close-down: what its own events start (a stop signal, a late Yes to the Exit
-    // question, No to the retry question) while it waits for its DLE or sits in a box
-    // about a failed save finds it under way.
+    // question, No to the retry question) finds it under way.
     if (closing_) return;
-    if (!wait) {
+    if (!lineHeld({})) {
         closeDown();
         return;
     }
-    // Asked twice, it keeps the first ask's bound.
+    // Asked twice, it keeps the first ask's wait.
     if (!closeDownWait_.Waiting()) closeDownWait_.Start([this] { closeDown(); });
 }
 
-void PowerControl::LineFree() {
+void PowerControl::ExchangeStarting() {
+    // A way out does not start inside another's own sends (a let-go's DLE).
+    if (lettingGo_) return;
     closeDownWait_.TryNow();
+    letGoWait_.TryNow();
 }
 
 void PowerControl::closeDown() {
     if (closing_) return;
     CuLink& link = panel_.trx().link();
     closing_ = true;
+    lettingGo_ = true;
     closeDownWait_.Drop();
+    reconnectWait_.Drop();
     radioUp_ = false;
     forgetSession();
     panel_.UpdateTimers();
     if (panel_.Config().radio.MStatus) link.StatusOn = false;
-    if (link.PortOpen()) {
-        unkeyBeforeLettingGo();
-        link.CloseRemote();
+    // A rebuild between its halves still holds the radio: the last off opens the port.
+    if (link.PortOpen() || link.Reconnecting()) {
+        link.AbandonRebuild();
+        if (!carryTheLastOff(true)) link.CloseRemote();
         link.ClosePort();  // lets the DLE leave the port first
     }
     // Code that this close-down returns into (a power-on asked from inside a
     // reconnection, say) finds the link shut and unwinds without sending.
     link.Shutdown();
-    if (panel_.Config().ConfigLoaded) panel_.ConfigStore().SaveConfig();
-    if (panel_.Files().LastStateLoaded) panel_.Files().SaveLastState();
+    // Nobody may be there to read a box after a stop signal.
+    QStringList failures;
+    QString failure;
+    QString* report = unattended_ ? &failure : nullptr;
+    if (panel_.Config().ConfigLoaded && !panel_.ConfigStore().SaveConfig(report) && report) failures << failure;
+    if (panel_.Files().LastStateLoaded && !panel_.Files().SaveLastState(report) && report) failures << failure;
+    for (const QString& text : std::as_const(failures)) {
+        panel_.AddMessage(text);
+        std::fprintf(stderr, "ravolent: %s\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    }
     panel_.Display().EndProgram(0);
 }
 

@@ -21,80 +21,63 @@ class PowerControl {
   public:
     explicit PowerControl(FrontPanel& panel);
 
-    // SUPPLY ON/OFF: does nothing while CmdBusy is set (or once the program is closing);
-    // powers on when the port is closed, otherwise powers off (closeLink: with DLE and
-    // the log cleared, as from the key). A power-off asked while the unit may be keyed
-    // and the line cannot carry the off yet is put off until it can (letGoWait_).
+    // SUPPLY ON/OFF: nothing while CmdBusy is set or closing; powers on when the port is
+    // closed, otherwise off (closeLink: with DLE and the log cleared). A power-off asked
+    // while the unit may be keyed and a character is on the wire waits for it (letGoWait_).
     void BONOFFClick(bool closeLink);
-    // Opens the port and the link, brings the radio to the last state (or reads it with
-    // the firmware-92.0 option), starts the housekeeping timer and the remote server.
-    // A port that cannot be opened, or whose line cannot be set, shows "Can't open
-    // serial port " and leaves the port closed; a link that cannot be opened asks
-    // whether to retry (No ends the program). A power-on stops where it is once the
-    // radio was powered off or on again inside one of its steps.
+    // Port, link, the radio brought to the last state (or read from it with firmware
+    // 92.0), the timers and the remote server. A port that cannot be opened shows "Can't
+    // open serial port "; a link that cannot be opened asks to retry (No ends the
+    // program). Stops where it is once the radio was powered off or on in its events.
     void PowerOn();
-    // Lets the radio go: the panel's timers stop; the session is forgotten (but by the
-    // power cycle of a link rebuilt after a DLE); the unit is unkeyed where the line
-    // can carry the off (unkeyBeforeLettingGo); with closeLink the link is ended with
-    // DLE and the log cleared; then the port is closed, the settings and (when one was
-    // loaded in this run) the last state saved, the remote clients dropped and the
-    // panel disabled.
+    // Lets the radio go: timers stopped, the session forgotten, the unit unkeyed by the
+    // last off (LastOff.h) where it may be keyed, the link ended with DLE (closeLink, and
+    // the log cleared), the port closed, settings and last state saved, the remote
+    // clients dropped, the panel disabled. A rebuild under way stops at its next step.
     void PowerOff(bool closeLink);
-    // The first half of the power cycle that rebuilds a link after a DLE
-    // (LinkHost::PowerOff): as PowerOff, but the session goes on with the rebuilt link
-    // (an alarm's or a scan's command repeat included). A let-go asked by the user
-    // inside the rebuild is a PowerOff like any other.
+    // The first half of a DLE's power cycle (LinkHost::PowerOff): as PowerOff, but the
+    // session goes on with the rebuilt link, whose power-on sends the owed off first.
     void PowerOffForTheRebuild(bool closeLink);
-    // True from the end of a power-on to the next power-off (or a reset's closing of
-    // the port, or the close-down): the panel's timers may run. Set by those steps (and
-    // by tests of a panel without a port); setting it does not run the timers' rule.
+    // From the end of a power-on to the next let-go: the panel's timers may run. Set by
+    // those steps (and by tests of a panel without a port).
     bool RadioUp() const { return radioUp_; }
     void SetRadioUp(bool up) { radioUp_ = up; }
 
-    // Reconnect to CU: power off keeping the link, a pause, power on. Put off as
-    // SUPPLY ON/OFF's power-off is.
+    // Reconnect to CU: power off keeping the link, a pause, power on. The power-off waits
+    // as SUPPLY ON/OFF's does; asked inside an exchange or a rebuild, the power-on runs
+    // on its own stack once that has unwound (reconnectWait_).
     void MRECCUClick();
-    // Reset RTX: "!" to the unit, the port closed by hand (no power-off: nothing is
-    // saved and no DLE goes out), 7 s, power on. A "!" the unit did not take is
-    // followed by TRANSMIT off when the program believes the transmitter keyed.
+    // Reset RTX: "!", the port closed by hand (nothing saved, no DLE), 7 s, power on. A
+    // "!" not taken is followed by the last off while the unit may be keyed.
     void MRESETClick();
     // Start dormant state: "f" CR, 5 s with the message, power off with DLE.
     void MSTDORMSTClick();
-    // The dormant state that ENTER starts in SET TIME with no time typed: as the menu
-    // item, but the message is logged as a message and the wait shows "Please wait"
-    // with its dots. A failed send only reports "Command failed." (the radio stays on).
+    // The dormant state from ENTER in SET TIME: as the menu item, the message logged on
+    // its own and the wait showing "Please wait". A failed send logs "Command failed.".
     void EnterDormantState();
 
     // The serial line was lost in an exchange: "power off" without touching the line.
     void LineLost();
 
-    // File > Exit after its question, or No to the retry question: stops the timers,
-    // unkeys a transmitter believed keyed, ends the link and closes the port, saves
-    // what was loaded, then ends the process with status 0 through the display.
-    // Closing from its start: a call while one close-down is under way (in the events
-    // of its DLE's wait or of a box about a failed save) does nothing. Asked while the
-    // unit may be keyed and the line cannot carry the off yet, it is put off
-    // (closeDownWait_, never dropped).
+    // File > Exit after its question, or No to the retry question: timers stopped, the
+    // last off where the unit may be keyed, the link ended, the port closed, what was
+    // loaded saved, the process ended with status 0. Runs once; asked while a character
+    // is on the wire or the last off runs, it waits for them (closeDownWait_).
     void CloseProgram();
-    // The same close-down asked from outside (a stop signal), without the question. It
-    // is put off (closeDownWait_) while an exchange is on the wire, so that the DLE can
-    // go out, and as CloseProgram is; a box open meanwhile does not hold it.
+    // The same from a stop signal: no question, and no box: a failed save is reported
+    // on standard error and in the log.
     void CloseProgramWhenLineFree();
-    // How often a put-off let-go or close-down looks at the line, and how long at most
-    // it waits: within that bound the exchange on the wire, a rebuilt link's pause,
-    // opening and first off end, even with a unit that stops answering. A let-go still
-    // waiting then is dropped; the close-down goes on without the line.
+    // How often a waiting way out looks at the line. A character held longer than
+    // CharacterBound is held in events (a box opened inside its exchange), not on the wire.
     static constexpr std::chrono::milliseconds LineRetryInterval{50};
-    static constexpr std::chrono::seconds LineWaitBound{30};
+    static constexpr std::chrono::seconds CharacterBound{30};
     bool Closing() const { return closing_; }
-    // An exchange has ended (LinkHost::LineFree): a close-down waiting for it goes now.
-    void LineFree();
+    // An exchange is about to start (LinkHost::ExchangeStarting): a way out waiting for
+    // the exchange before it goes now, unless a let-go is under way.
+    void ExchangeStarting();
 
-    // The 500 ms housekeeping timer: it runs by the panel's rule while the radio is on
-    // and Housekeeping (not owned; null: nothing to do) has work; each tick runs that
-    // work, and a tick that leaves none lets the rule stop the timer. New work (a
-    // remote command ran, the client count or the speaker changed) calls
-    // FrontPanel::UpdateTimers.
+    // The 500 ms housekeeping timer: runs by the panel's rule while the radio is on and
+    // Housekeeping (not owned; null: nothing to do) has work.
     QTimer FLSP_RCMD;
     void FLSP_RCMDTimer();
     HousekeepingTick* Housekeeping = nullptr;
@@ -103,63 +86,54 @@ class PowerControl {
     RemoteServer* TRPServer = nullptr;
 
   private:
-    // "f" CR, 5 s, power off with DLE. The wait shows the message, or with messageFirst
-    // "Please wait" after the message logged on its own.
+    // "f" CR, 5 s, power off with DLE; with messageFirst the message logged on its own.
     void startDormantState(bool messageFirst);
-    // A wait of the power operations, showing text (or "Please wait"), during which
-    // CmdBusy is held so that SUPPLY ON/OFF and the busy-guarded keys stay still.
+    // A wait showing text (or "Please wait"), holding CmdBusy.
     void WaitHoldingBusy(double seconds, const QString& text);
 
-    // The power-on's steps (PowerOn). Each answers whether the power-on goes on:
-    // generation is the link's power generation the power-on saw last, and the steps
-    // stop once the radio was powered off or on again inside them, or the program is
-    // closing (takenOver).
+    // The power-on's steps. Each answers whether the power-on goes on: generation is the
+    // power generation it saw last; it stops once the radio was powered off or on in a
+    // step, or the program is closing (takenOver).
     bool takenOver(unsigned generation) const;
-    // The port and the link opened, a box about each failure (the retry question's No
-    // ends the program); a loop, so that a unit that stays silent does not grow the
-    // stack.
     bool openTheLink(unsigned& generation);
-    // What the rebuilt link's power cycle held the line for has come: its first off
-    // went out, or the link could not be opened. The let-go and the close-down that
-    // waited for it look at once.
-    void passTheRebuildsOff();
     // An off owed since the radio was let go goes out first of all.
     bool sendTheOwedOffFirst(unsigned generation);
-    // The last state loaded and sent to the radio, or read from it (firmware 92.0).
     bool bringTheRadioToItsState(unsigned generation);
-    // The timers run, the panel shows the radio, the remote server listens, "Ready!".
     void comeUp(unsigned generation);
 
-    // Before the radio is let go: a transmission believed becomes an owed off, sent
-    // now where the line can carry it (otherwise it stays owed to the next power-on).
-    void unkeyBeforeLettingGo();
+    // PowerOff and its rebuild half.
+    void letGo(bool closeLink, bool forTheRebuild);
+    // A transmission believed becomes an owed off; the last off carries it (endLink:
+    // and ends the link; the port is closed). True when the last off ran.
+    bool carryTheLastOff(bool endLink);
+    // Reconnect to CU's power-on, after the unit's side of the line has settled.
+    void reconnectNow();
     // The port is open on a link the close-down has not shut, the line not lost.
     bool lineUp();
-    // An off can go out now: the line up, no exchange on the wire (this may run in its
-    // events) and no link being rebuilt that has yet to send its own first off.
-    bool lineCanCarryTheOff();
-    // The unit may be keyed (transmitting, or an off owed), and the off cannot go out
-    // now but will: a let-go now would close the port with the off unsent.
-    bool offWaitsForTheLine();
-    // The close-down waits: as offWaitsForTheLine, and for any exchange on the wire.
-    bool closeDownWaits();
-    // The close-down now, or put off (closeDownWait_) when wait says so.
-    void closeDownOrWait(bool wait);
-    // The close-down's work, once nothing is left to wait for (or at the bound).
+    // The line is held for a way out that waited waited: the last off runs, or a
+    // character is on the wire (for at most CharacterBound).
+    bool lineHeld(std::chrono::milliseconds waited);
+    // A let-go waits: the unit may be keyed and the line is held.
+    bool letGoWaits(std::chrono::milliseconds waited);
+    void closeDownOrWait();
     void closeDown();
-    // Where the radio is let go (power-off, a reset's port close, the close-down; not
-    // the power cycle of a link rebuilt after a DLE): the status events not yet
+    // Where the radio is let go (not a DLE's power cycle): the status events not yet
     // reported dropped, the flash's hold released, a put-off let-go dropped.
     void forgetSession();
+    // "%1 not carried out." for a press dropped.
+    void pressDropped(const QString& key);
 
     FrontPanel& panel_;
     bool closing_ = false;
-    bool radioUp_ = false;  // from the end of a power-on to the power-off
-    bool rebuildsPowerOff_ = false;  // inside PowerOffForTheRebuild
-    // SUPPLY ON/OFF's power-off or Reconnect to CU put off for the line: carried out as
-    // the key would be once the off can go out (dropped while CmdBusy is set then, when
-    // the radio was let go meanwhile or at the bound); a later press replaces it.
+    bool unattended_ = false;  // the close-down asked by a stop signal
+    bool lettingGo_ = false;   // inside PowerOff or the close-down
+    bool radioUp_ = false;     // from the end of a power-on to the power-off
+    // SUPPLY ON/OFF's power-off or Reconnect to CU waiting for a character on the wire;
+    // dropped (logged) when CmdBusy is set then, or closing; a later press replaces it.
     LineFreeWait letGoWait_;
-    // The close-down put off for the line; never dropped (run at the bound).
+    // Reconnect to CU's power-on, once no exchange and no rebuild are on the stack;
+    // dropped (logged) when closing or the radio is on again meanwhile.
+    LineFreeWait reconnectWait_;
+    // The close-down waiting for the line; never dropped.
     LineFreeWait closeDownWait_;
 };

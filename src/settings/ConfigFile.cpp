@@ -274,7 +274,7 @@ QByteArray ConfigFile::ConfigDocument(const TConfig& config, const WindowPlaceme
     return bytes;
 }
 
-bool ConfigFile::SaveConfig() {
+bool ConfigFile::SaveConfig(QString* failure) {
     QString reason;
     bool written = false;
     if (badCopyPending_ && !keepBadCopy())
@@ -283,12 +283,15 @@ bool ConfigFile::SaveConfig() {
         written = WriteFileSafely(
             ConfigPath(), ConfigDocument(config_, CurrentPlacement ? CurrentPlacement() : WindowPlacement{}),
             &reason);
-    if (!written)
+    if (!written) {
         //% "Can't write config file."
-        dialogs_.ShowMessage(
-            errorTitle(),
-            qtTrId("skanti.cantwriteconf") + QLatin1Char('\n') + ConfigPath() + QLatin1Char('\n') + reason,
-            UserDialogs::Icon::Error);
+        const QString text =
+            qtTrId("skanti.cantwriteconf") + QLatin1Char('\n') + ConfigPath() + QLatin1Char('\n') + reason;
+        if (failure)
+            *failure = text;
+        else
+            dialogs_.ShowMessage(errorTitle(), text, UserDialogs::Icon::Error);
+    }
     if (AfterSave) AfterSave();
     return written;
 }

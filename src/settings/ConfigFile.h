@@ -59,9 +59,9 @@ class ConfigFile {
     void ReadConfig_old();
 
     // Writes the whole file from the settings and the window placement, then runs
-    // AfterSave. False (with an error box) when the file could not be written; the file
-    // on disk is then the previous one, untouched.
-    bool SaveConfig();
+    // AfterSave. False (with an error box, or with failure given its text and no box)
+    // when the file could not be written; the file on disk is then the previous one.
+    bool SaveConfig(QString* failure = nullptr);
 
     // The document SaveConfig writes for these settings and this placement.
     static QByteArray ConfigDocument(const TConfig& config, const WindowPlacement& placement);

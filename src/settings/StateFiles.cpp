@@ -64,10 +64,14 @@ void StateFiles::reportWriteFailure(const QString& path, const QString& reason) 
         UserDialogs::Icon::Error);
 }
 
-bool StateFiles::SaveLastState() {
+bool StateFiles::SaveLastState(QString* failure) {
     if (WriteFileSafely(LastStatePath(), stateBytes(radio_.CurState))) return true;
     //% "Can't write last state file."
-    dialogs_.ShowMessage(errorTitle(), qtTrId("skanti.cantwlaststate"), UserDialogs::Icon::Error);
+    const QString text = qtTrId("skanti.cantwlaststate");
+    if (failure)
+        *failure = text;
+    else
+        dialogs_.ShowMessage(errorTitle(), text, UserDialogs::Icon::Error);
     return false;
 }
 

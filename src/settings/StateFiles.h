@@ -56,8 +56,9 @@ class StateFiles {
 
     QString LastStatePath() const { return folders_.ConfigDir + QLatin1String(LastStateFileName); }
 
-    // Writes CurState to LastState.dat; "Can't write last state file." on failure.
-    bool SaveLastState();
+    // Writes CurState to LastState.dat; "Can't write last state file." on failure, in a
+    // box, or with failure given, there and no box.
+    bool SaveLastState(QString* failure = nullptr);
 
     // Power-on: CurState from LastState.dat, or the defaults when there is none. A short
     // or unreadable file keeps a CurState whose RXFreq is not 0 (with the programmable

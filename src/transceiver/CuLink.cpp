@@ -75,8 +75,10 @@ bool CuLink::GoesOn(unsigned& generation) const {
 }
 
 bool CuLink::OpenRemote() {
-    return SendCommand(cu::cmdOpenRemote) && SendCommand(cu::cmdCancel) && SendCommand(cu::cmdEnter) &&
-           SendCommand(cu::cmdEnter) && SendCommand(cu::cmdEnter);
+    const bool opened = SendCommand(cu::cmdOpenRemote) && SendCommand(cu::cmdCancel) &&
+                        SendCommand(cu::cmdEnter) && SendCommand(cu::cmdEnter) && SendCommand(cu::cmdEnter);
+    if (opened) linkDropped_ = false;
+    return opened;
 }
 
 bool CuLink::CloseRemote() {
@@ -118,6 +120,10 @@ SendResult CuLink::SendCommand(std::string_view command, std::string_view argume
     // runs inside another exchange's log output must not put its bytes in between.
     lastRefused_ = inFlight_;
     if (inFlight_) return SendResult::Outcome::Refused;
+    // A way out put off by the exchange before this one goes first: that exchange's
+    // operation has heard its result. What it did (the port closed, the link shut)
+    // the checks below see.
+    host_.ExchangeStarting();
 
     reconnectedGeneration_ = 0;
     StatusOn = false;
@@ -130,11 +136,7 @@ SendResult CuLink::SendCommand(std::string_view command, std::string_view argume
     text.reserve(command.size() + argument.size());
     text.append(command).append(argument);
 
-    if (options_.MSHOWC) {
-        //% "Sent: "
-        host_.AddMessage(qtTrId("skanti.sent") + ShowControlChars(text));
-        RunGUI();
-    }
+    traceSent(text);
 
     if (!port_.isOpen() || text.empty()) {
         if (options_.MStatus) StatusOn = true;
@@ -143,6 +145,13 @@ SendResult CuLink::SendCommand(std::string_view command, std::string_view argume
     const SendResult result = sendOnTheWire(text);
     host_.LineFree();
     return result;
+}
+
+void CuLink::traceSent(const std::string& text) {
+    if (!options_.MSHOWC) return;
+    //% "Sent: "
+    host_.AddMessage(qtTrId("skanti.sent") + ShowControlChars(text));
+    RunGUI();
 }
 
 SendResult CuLink::sendOnTheWire(const std::string& text) {
@@ -161,6 +170,7 @@ SendResult CuLink::sendOnTheWire(const std::string& text) {
                 lineLost();
                 return SendResult::Outcome::Failed;
             }
+            if (sent == Sent::Dropped) reconnect();
             if (sent != Sent::Taken) return SendResult::Outcome::Failed;
         }
     }
@@ -168,10 +178,10 @@ SendResult CuLink::sendOnTheWire(const std::string& text) {
     return SendResult::Outcome::Taken;
 }
 
-CuLink::Sent CuLink::sendCharacter(uint8_t c) {
+CuLink::Sent CuLink::sendCharacter(uint8_t c, Clock::time_point giveUpAt) {
     for (int used = 0;;) {
         // A handler run from our log output may have powered the radio off.
-        if (!port_.isOpen()) return Sent::Failed;
+        if (!port_.isOpen() || Clock::now() >= giveUpAt) return Sent::Failed;
         // Whatever is still pending belongs to an earlier character (a late or
         // doubled answer); it must not be taken for this one.
         while (port_.readByte() >= 0) {
@@ -188,14 +198,13 @@ CuLink::Sent CuLink::sendCharacter(uint8_t c) {
                 std::this_thread::sleep_for(NakPause);
                 break;
             case Answer::Dle:
-                if (c == DLE) {
-                    // The unit answers our closing DLE with its own: the link is
-                    // closed on both sides, nothing to rebuild.
-                    port_.writeByte(ACK);
-                    return Sent::Taken;
-                }
-                reconnect();
-                return Sent::Reconnected;
+                port_.writeByte(ACK);
+                // The unit answers our closing DLE with its own: the link is closed on
+                // both sides, nothing to rebuild.
+                if (c == DLE) return Sent::Taken;
+                linkDropped_ = true;
+                droppedAt_ = Clock::now();
+                return Sent::Dropped;
             case Answer::Other:
                 host_.AddMessage(receivedMessage(byteText(byte)));
                 RunGUI();
@@ -217,13 +226,16 @@ CuLink::Sent CuLink::sendCharacter(uint8_t c) {
 }
 
 void CuLink::lineLost() {
-    //% "The serial port was lost: %1"
-    host_.AddMessage(qtTrId("skanti.serportlost").arg(QString::fromStdString(port_.errorText())));
+    logLineLost();
     host_.SerialLineLost();
 }
 
+void CuLink::logLineLost() {
+    //% "The serial port was lost: %1"
+    host_.AddMessage(qtTrId("skanti.serportlost").arg(QString::fromStdString(port_.errorText())));
+}
+
 void CuLink::reconnect() {
-    port_.writeByte(ACK);
     if (reconnecting_) {
         // A DLE while the link is being rebuilt: acknowledged, but no second
         // reconnection; the send fails, so the link opening in progress fails.
@@ -235,21 +247,25 @@ void CuLink::reconnect() {
     host_.AddMessage(qtTrId("skanti.dlerec"));
     const unsigned before = generation_;
     reconnecting_ = true;
-    rebuildPastTheOff_ = false;
+    rebuildAbandoned_ = false;
+    inReconnectionPause_ = true;
     WaitTimeSecs(ReconnectPause.count() / 1000.0, QString(), true);
+    inReconnectionPause_ = false;
     CmdBusy = false;
     // The power cycle's own sends must go out (the send that met the DLE ends when
     // this returns).
     inFlight_ = false;
     // Powered off (or on again) by the user meanwhile, or closing: the user's choice
     // stands, nothing is rebuilt.
-    if (generation_ != before || shutDown_) {
+    if (generation_ != before || shutDown_ || rebuildAbandoned_) {
         reconnecting_ = false;
         return;
     }
     host_.PowerOff(false);
-    host_.PowerOn();
+    if (!rebuildAbandoned_ && !shutDown_) host_.PowerOn();
     reconnecting_ = false;
+    // A let-go inside the power cycle: the radio is off, not rebuilt.
+    if (rebuildAbandoned_) return;
     Reconnected = true;
     reconnectedGeneration_ = generation_;
 }
@@ -260,6 +276,7 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
     // CmdBusy is left to the exchange that holds the line.
     lastRefused_ = inFlight_;
     if (inFlight_) return reply;
+    host_.ExchangeStarting();
     if (shutDown_) {
         CmdBusy = false;
         return reply;

@@ -130,16 +130,21 @@ class CuLink {
     bool StatusOn = false;
     bool Reconnected = false;
 
-    // True while characters of a send or pulls of a reply are on the wire.
+    // True while characters of a send or pulls of a reply are on the wire (also in the
+    // reconnection's pause of the send that met a DLE, and while the last off runs).
     bool ExchangeInFlight() const { return inFlight_; }
-    // True while a DLE reconnection runs.
+    // A character of an exchange is on the wire, or may still be answered: an exchange
+    // in flight but for the reconnection's pause, in which nothing is.
+    bool CharacterOnTheWire() const { return inFlight_ && !inReconnectionPause_; }
+    // True while a DLE reconnection runs (its pause and its power cycle).
     bool Reconnecting() const { return reconnecting_; }
-    // True while a DLE reconnection runs until its power-on has come to the rebuilt
-    // link's first TRANSMIT off (sent, whether taken or not) or found that the link
-    // cannot be opened (PassRebuildsOff): until then the power cycle holds the line for
-    // that off, which no one else can send.
-    bool RebuildHoldsTheLine() const { return reconnecting_ && !rebuildPastTheOff_; }
-    void PassRebuildsOff() { rebuildPastTheOff_ = true; }
+    // The user let the radio go in a reconnection: it stops at its next step, and the
+    // send that met the DLE fails as one whose radio was powered off.
+    void AbandonRebuild() {
+        if (reconnecting_) rebuildAbandoned_ = true;
+    }
+    // True while the last off runs (LastOff.h): it holds the line and CmdBusy.
+    bool LastOffRunning() const { return lastOffRunning_; }
 
     // The program's close-down: from now on every send fails at once, without a trace
     // line and with Reconnected set, so no caller reports it; no reply is pulled. Code
@@ -154,15 +159,21 @@ class CuLink {
     // ---- Raw exchanges outside the acknowledgement scheme (the status poll): a
     // RawExchange scope holds the line as an exchange in flight (RawExchange.h).
     friend class RawExchange;
+    // The last off sends with the link's own tries, but meets a DLE itself (LastOff.h).
+    friend class LastOff;
 
   private:
     using Clock = std::chrono::steady_clock;
     enum class Answer { Ack, Nak, Dle, Other, Timeout, Lost };
-    enum class Sent { Taken, Failed, Reconnected, Lost };
-    // One character with its tries, NAK pauses, log lines and the DLE handling.
-    Sent sendCharacter(uint8_t c);
-    // The characters of text on the wire, as SendCommand.
+    // Dropped: the unit answered DLE (acknowledged): it left remote control.
+    enum class Sent { Taken, Failed, Dropped, Lost };
+    // One character with its tries, NAK pauses and log lines; no try starts after
+    // giveUpAt. A DLE in answer to our own DLE is taken (the link closed on both sides).
+    Sent sendCharacter(uint8_t c, Clock::time_point giveUpAt = Clock::time_point::max());
+    // The characters of text on the wire, as SendCommand (a DLE rebuilds the link).
     SendResult sendOnTheWire(const std::string& text);
+    // "Sent: " and text in the log, with the trace on.
+    void traceSent(const std::string& text);
     // The answer to the character just written, within AckTimeout.
     Answer waitAnswer(int& byte);
     // The next reply character below hexadecimal 60 before deadline, or -1.
@@ -174,13 +185,19 @@ class CuLink {
     // The line went away (the adapter unplugged): logged, and the host takes the panel
     // to its power-off look.
     void lineLost();
+    void logLineLost();
 
     LinkHost& host_;
     const RadioOptions& options_;
     SerialPort port_;
     bool inFlight_ = false;
     bool reconnecting_ = false;
-    bool rebuildPastTheOff_ = false;
+    bool inReconnectionPause_ = false;
+    bool rebuildAbandoned_ = false;
+    bool lastOffRunning_ = false;
+    // The unit left remote control (a DLE) and no opening has been taken since; when.
+    bool linkDropped_ = false;
+    Clock::time_point droppedAt_{};
     bool shutDown_ = false;
     bool lastRefused_ = false;
     unsigned generation_ = 0;
