@@ -280,9 +280,8 @@ bool PowerControl::carryTheLastOff(bool endLink) {
     // and no power-on after this one carries a transmission.
     keys.WriteTransmission({});
     if (!keys.TransmissionNow().offOwed) return false;
-    // A line gone or a link shut leaves it owed to the next power-on of the run.
     CuLink& link = panel_.trx().link();
-    if (link.ShutDown() || (link.PortOpen() && link.port().lineLost())) return false;
+    if (link.ShutDown()) return false;
     if (LastOff(link).Carry(endLink))
         keys.EndTransmission(Transmission::End::OffTaken);
     else
@@ -424,7 +423,7 @@ void PowerControl::CloseProgram() {
 }
 
 void PowerControl::CloseProgramWhenLineFree() {
-    unattended_ = true;
+    if (!closing_) unattended_ = true;
     closeDownOrWait();
 }
 

@@ -31,6 +31,8 @@ bool LastOff::Carry(bool endLink) {
 bool LastOff::carry(bool endLink) {
     CuLink& link = link_;
     bool opening = link.linkDropped_;
+    // A line gone (the adapter unplugged) takes nothing more.
+    if (link.PortOpen() && link.port().lineLost()) return false;
     if (!link.PortOpen()) {
         if (!link.OpenPort() || !link.SetLine()) return false;
         opening = true;

@@ -1,8 +1,9 @@
 // The close-down asked from outside the window (a stop signal) while the program is
 // busy with the unit. Characters on the wire put it off until their exchange has
-// ended, and it goes right then, so that the DLE still reaches the unit and no later
-// exchange of the same operation holds it; a wait that only holds CmdBusy does not put
-// it off, and ends with the close-down as it does for Exit.
+// ended and its operation has heard the result; it goes at the next event pass or
+// before the operation's next exchange, so that the DLE still reaches the unit and no
+// later exchange holds it; a wait that only holds CmdBusy does not put it off, and
+// ends with the close-down as it does for Exit.
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -39,12 +40,13 @@ TEST_F(OperationsTest, CloseDownAskedInAnExchangeWaitsForItsEndThenSendsDLE) {
     ASSERT_TRUE(asked);
     EXPECT_FALSE(closedInside) << "put off while the character was on the wire";
     EXPECT_TRUE(sent) << "the exchange went on to its second try";
-    EXPECT_EQ(display.ends, 1) << "the close-down followed at the exchange's end";
+    EXPECT_EQ(display.ends, 0) << "the operation hears its result first";
+    // The operation's next exchange: the close-down goes before it, and it finds the
+    // link shut.
+    EXPECT_FALSE(link().SendCommand(cu::cmdEnter));
+    EXPECT_EQ(display.ends, 1);
     EXPECT_TRUE(ops().Power().Closing());
     EXPECT_FALSE(link().PortOpen());
-    EXPECT_EQ(received(3), printable("\r\r" + DLE));
-    // A later exchange of the same operation finds the link shut.
-    EXPECT_FALSE(link().SendCommand(cu::cmdEnter));
     EXPECT_EQ(received(), printable("\r\r" + DLE));
 }
 
@@ -81,9 +83,10 @@ void PrintTo(const BoxCase& c, std::ostream* os) {
 
 class ABoxOfTheRebuiltLink : public KeysTest, public ::testing::WithParamInterface<BoxCase> {};
 
-// A stop signal that comes while the rebuilt link's box is open closes the program
-// at once: the line cannot carry the off (the port is closed), so nothing is waited
-// for; the last state is saved, and the box is left as it is (unanswered).
+// A stop signal that comes while the rebuilt link's box is open closes the program:
+// nothing is waited for; the last off tries to carry the off itself (three openings
+// dropped, or a port that cannot open), the last state is saved, and the box is left
+// as it is (unanswered).
 TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
     const BoxCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(startTransmitting());
@@ -106,7 +109,7 @@ TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
         QTimer::singleShot(100, &context, [this] { ops().Power().CloseProgramWhenLineFree(); });
         QElapsedTimer open;
         open.start();
-        while (display.ends == 0 && open.elapsed() < 10000) {
+        while (display.ends == 0 && open.elapsed() < 60000) {
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(2ms);
         }
@@ -123,7 +126,8 @@ TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.text))) << shown.first().toStdString();
     EXPECT_EQ(endsInTheBox, 1) << "ended while the box was open";
-    EXPECT_LT(openFor, 3000) << "the box held the close-down";
+    EXPECT_LT(openFor, 40000) << "the box held the close-down";
+    EXPECT_TRUE(display.log.contains(QStringLiteral("TRANSMIT off not taken: the unit may still be transmitting.")));
     EXPECT_EQ(display.ends, 1);
     EXPECT_TRUE(QFile::exists(ops().Files().LastStatePath())) << "the last state saved";
     EXPECT_EQ(dialogs.questions.size() + dialogs.messages.size(), 1) << "no other box after it";
@@ -141,11 +145,10 @@ const BoxCase boxCases[] = {
 INSTANTIATE_TEST_SUITE_P(StopSignal, ABoxOfTheRebuiltLink, ::testing::ValuesIn(boxCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The unit takes the rebuilt link's opening and is silent from then on; the stop
-// signal comes in the reconnection's pause. The close-down waits only for the rebuilt
-// link's first off (five tries), then tries the off once more itself and its DLE, and
-// ends: no restore is waited for (each of its commands would take five tries). About
-// 27 s; the bound is the close-down's own, with a wide margin.
+// The unit takes the link's new opening and is silent from then on; the stop signal
+// comes in the reconnection's pause. The close-down waits for no rebuild: its last off
+// waits out the pause, opens the link, tries the off and its DLE, and ends. About 19 s;
+// the bound is the last off's own, with a wide margin.
 TEST_F(KeysTest, ACloseDownWithAUnitSilentAfterTheRebuiltOpeningEnds) {
     ASSERT_NO_FATAL_FAILURE(startTransmitting());
     sim.setDefaultAnswer(Answer::Silence());
@@ -170,8 +173,9 @@ TEST_F(KeysTest, ACloseDownWithAUnitSilentAfterTheRebuiltOpeningEnds) {
     const std::size_t opened = wire.find(LinkOpening);
     ASSERT_NE(opened, std::string::npos) << printable(wire);
     EXPECT_EQ(printable(wire.substr(opened + LinkOpening.size())),
-              printable(std::string(10, '#') + std::string(5, '\x10')))
-        << "the rebuilt link's off, the close-down's off and its DLE, nothing else";
+              printable(std::string(5, '#') + std::string(5, '\x10')))
+        << "the last off's off and its DLE, nothing else";
+    EXPECT_EQ(sim.linkOpenings(), 2) << "no power cycle";
     EXPECT_FALSE(link().PortOpen());
 }
 

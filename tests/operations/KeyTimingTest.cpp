@@ -777,33 +777,32 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_EQ(t.sim.linkOpenings(), 2);
      }},
     // The repeat's '"' answered with DLE; in the reconnection's pause TRANSMIT off is
-    // pressed (owed to the new link) and then SUPPLY ON/OFF: the power-off waits for
-    // the rebuilt link's first off, and then lets the radio go at once: nothing of the
-    // restore goes out between the off and the DLE. It is the user's power-off, not
-    // the rebuild's: the session goes with the radio (a readout's hold on the flash,
-    // which the rebuild itself keeps, is dropped).
-    {"PowerOffInTheReconnectionPauseWaitsForTheRebuiltLinksOff",
+    // pressed (owed) and then SUPPLY ON/OFF: the power-off waits for no rebuild. Its
+    // last off opens the link itself, sends the off and the DLE; the rebuild stops, so
+    // no restore goes out. It is the user's power-off, not the rebuild's: the session
+    // goes with the radio (a readout's hold on the flash is dropped).
+    {"PowerOffInTheReconnectionPauseCarriesTheLastOff",
      [](KeysTest& base) {
          auto& t = static_cast<TransmissionAcrossTheLink&>(base);
          t.ops().FlashHeld = true;
          t.sim.scriptAnswer(1, Answer::Dle());
          bool ran = false;
          bool owedAtThePowerOff = false;
-         bool putOff = false;
+         bool letGoAtOnce = false;
          t.display.onRunGUI = [&] {
              if (ran || !t.link().Reconnecting()) return;
              ran = true;
              t.click(PanelKey::BTRANS);
              owedAtThePowerOff = t.ops().Keys().TransmissionNow().offOwed;
              t.click(PanelKey::BONOFF);
-             putOff = t.link().PortOpen();
+             letGoAtOnce = !t.link().PortOpen();
          };
          t.ops().Keys().TXTimer();
          t.display.onRunGUI = nullptr;
          ASSERT_TRUE(ran);
          ASSERT_TRUE(owedAtThePowerOff);
-         EXPECT_TRUE(putOff) << "put off in the pause";
-         EXPECT_EQ(t.sim.linkOpenings(), 2) << "the link was rebuilt";
+         EXPECT_TRUE(letGoAtOnce) << "let go in the pause";
+         EXPECT_EQ(t.sim.linkOpenings(), 2) << "the last off's own opening";
      },
      1, false, false,
      [](KeysTest& t, const std::string& wire) {
@@ -816,9 +815,9 @@ const LinkChangeCase linkChangeCases[] = {
              << "the off, then the power-off's DLE";
          EXPECT_FALSE(t.ops().FlashHeld) << "the session forgotten";
      }},
-    // Reconnect to CU chosen in the reconnection's pause: it waits for the rebuilt
-    // link's first off, then reconnects at once (no restore before the new opening).
-    {"ReconnectInTheReconnectionPauseWaitsForTheRebuiltLinksOff",
+    // Reconnect to CU chosen in the reconnection's pause: the last off's opening and
+    // off, then, once the rebuild has unwound, the new opening (no restore between).
+    {"ReconnectInTheReconnectionPauseCarriesTheLastOffThenReconnects",
      [](KeysTest& base) {
          auto& t = static_cast<TransmissionAcrossTheLink&>(base);
          t.sim.scriptAnswer(1, Answer::Dle());
@@ -831,10 +830,11 @@ const LinkChangeCase linkChangeCases[] = {
          t.ops().Keys().TXTimer();
          t.display.onRunGUI = nullptr;
          ASSERT_TRUE(ran);
+         ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil([&t] { return t.ops().Power().RadioUp(); }, 10s));
      },
      1, true, false,
      [](KeysTest& t, const std::string& wire) {
-         EXPECT_EQ(t.sim.linkOpenings(), 3) << "rebuilt, then reconnected";
+         EXPECT_EQ(t.sim.linkOpenings(), 3) << "the last off's opening, then reconnected";
          const std::string offThenOpening = linkOpening + "#" + linkOpening;
          EXPECT_EQ(cusim::printable(wire.substr(wire.find(linkOpening), offThenOpening.size())),
                    cusim::printable(offThenOpening));

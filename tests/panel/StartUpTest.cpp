@@ -326,21 +326,19 @@ TEST_F(PanelTest, ExitConfirmedSavesWhatWasLoadedAndEndsWithStatusZero) {
     EXPECT_TRUE(w->close()) << "after the close-down the window may close";
 }
 
-// A close-down runs once. Started by Exit or by a stop signal (the close-down without
-// the question), it may sit in a box about a failed save (the settings folder is gone:
-// both saves fail); a stop signal or the window's close that arrives there starts
-// nothing and asks nothing. A stop signal while the Exit question is still open closes
-// down; the Yes given afterwards adds nothing.
-enum class Starts { Exit, StopSignal };
+// A close-down runs once. Started by Exit, it may sit in a box about a failed save (the
+// settings folder is gone: both saves fail); a stop signal or the window's close that
+// arrives there starts nothing and asks nothing. A stop signal while the Exit question
+// is still open closes down without a box (nobody may be there to read it): the
+// failures go to the log and standard error; the Yes given afterwards adds nothing.
 enum class Arrives { StopSignal, WindowClose };
 enum class Where { InFailedSaveBox, InExitQuestion };
 
 struct CloseDownOnceCase {
     const char* name;
-    Starts starts;
     Arrives arrives;
     Where where;
-    std::size_t questions;
+    bool boxes;  // the failed saves shown in boxes (else in the log)
 };
 
 void PrintTo(const CloseDownOnceCase& c, std::ostream* os) {
@@ -367,29 +365,36 @@ TEST_P(CloseDownOnce, WhatArrivesMeanwhileStartsNoSecond) {
     };
     (c.where == Where::InExitQuestion ? dialogs.onAsk : dialogs.onMessage) = arrive;
     dialogs.answer = UserDialogs::Answer::Yes;
-    if (c.starts == Starts::Exit)
-        w->MExitClick();
-    else
-        w->Power().CloseProgramWhenLineFree();
+    testing::internal::CaptureStderr();
+    w->MExitClick();
+    const std::string errors = testing::internal::GetCapturedStderr();
 
     ASSERT_TRUE(arrived);
     EXPECT_EQ(exits, std::vector<int>{0}) << "one close-down";
     EXPECT_EQ(saves, 1);
-    ASSERT_EQ(dialogs.messages.size(), 2u) << "one box for each failed save";
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Can't write config file.")));
-    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Can't write last state file."));
-    EXPECT_EQ(dialogs.questions.size(), c.questions);
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    const QString configFailed = QStringLiteral("Can't write config file.");
+    const QString lastStateFailed = QStringLiteral("Can't write last state file.");
+    if (c.boxes) {
+        ASSERT_EQ(dialogs.messages.size(), 2u) << "one box for each failed save";
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith(configFailed));
+        EXPECT_EQ(dialogs.messages[1].text, lastStateFailed);
+    } else {
+        EXPECT_EQ(dialogs.messages.size(), 0u) << "no box holds a stop signal's close-down";
+        const QStringList log = w->LogLines();
+        EXPECT_TRUE(log.contains(configFailed)) << log.join('|').toStdString();
+        EXPECT_TRUE(log.contains(lastStateFailed));
+        EXPECT_NE(errors.find("Can't write config file."), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Can't write last state file."), std::string::npos) << errors;
+    }
     EXPECT_FALSE(windowClosed) << "the window stays until the close-down has ended";
     EXPECT_TRUE(w->Pictures.LedOnPic.isNull()) << "the close-down got to its end";
 }
 
 const CloseDownOnceCase closeDownOnceCases[] = {
-    {"ExitThenStopSignalInFailedSaveBox", Starts::Exit, Arrives::StopSignal, Where::InFailedSaveBox, 1},
-    {"StopSignalThenStopSignalInFailedSaveBox", Starts::StopSignal, Arrives::StopSignal, Where::InFailedSaveBox,
-     0},
-    {"StopSignalThenWindowCloseInFailedSaveBox", Starts::StopSignal, Arrives::WindowClose,
-     Where::InFailedSaveBox, 0},
-    {"StopSignalInExitQuestionThenYes", Starts::Exit, Arrives::StopSignal, Where::InExitQuestion, 1},
+    {"ExitThenStopSignalInFailedSaveBox", Arrives::StopSignal, Where::InFailedSaveBox, true},
+    {"ExitThenWindowCloseInFailedSaveBox", Arrives::WindowClose, Where::InFailedSaveBox, true},
+    {"StopSignalInExitQuestionThenYes", Arrives::StopSignal, Where::InExitQuestion, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CloseDownOnce, ::testing::ValuesIn(closeDownOnceCases),

@@ -125,6 +125,20 @@ class SignalCloseDown : public ::testing::Test {
         QThread::msleep(200);
     }
 
+    // "T 1" from a remote-control client: the unit transmits.
+    void keyRemotely() {
+        QTcpSocket client;
+        client.connectToHost(QStringLiteral("127.0.0.1"), serverPort);
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write("T 1\n");
+        QByteArray reply;
+        const auto until = Clock::now() + 10s;
+        while (!reply.contains('\n') && Clock::now() < until)
+            if (client.waitForReadyRead(200)) reply += client.readAll();
+        ASSERT_EQ(reply, QByteArray("RPRT 0\n")) << "keyed";
+        ASSERT_TRUE(sim.model().transmitting);
+    }
+
     void sendSignal(int number) { ASSERT_EQ(::kill(pid_t(program.processId()), number), 0); }
 
     // The program ended with status 0, the settings written and, after a power-on, the
@@ -261,23 +275,38 @@ const SecondSignalCase secondSignalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Signals, SecondSignalInTheCloseDown, ::testing::ValuesIn(secondSignalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keyed from the remote-control port, the program gets SIGTERM and the unit answers the
+// close-down's off with DLE: the off goes out again on a new opening, the unit ends
+// unkeyed, and the program ends with status 0.
+TEST_F(SignalCloseDown, AnOffAnsweredDleIsCarriedOnANewOpening) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(powerOn());
+    ASSERT_NO_FATAL_FAILURE(keyRemotely());
+    // Right after a repeat's '"' the next character is the close-down's off.
+    const std::size_t keyed = sim.receivedCount();
+    ASSERT_TRUE(sim.waitForReceived(keyed + 1, 5s)) << "the transmit repeat";
+    QThread::msleep(100);
+    const std::size_t before = sim.receivedCount();
+    sim.scriptAnswer(1, cusim::Answer::Dle());
+    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program ended";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    QThread::msleep(50);
+    EXPECT_EQ(cusim::printable(sim.received().substr(before)),
+              cusim::printable(std::string("#\x06\x01\x02\x18\r\r\r#\x10")));
+    EXPECT_FALSE(sim.model().transmitting) << "the unit ends unkeyed";
+}
+
 // Transmitting (keyed from the remote-control port), the unit then answers everything
 // with DLE: the link is rebuilt, its opening fails, and the retry question is shown. A
-// stop signal (a logout, where nobody answers the box) ends the program at once, with
-// the settings and the last state saved; the box is left unanswered.
+// stop signal (a logout, where nobody answers the box) ends the program within the last
+// off's bound (three openings, each answered DLE), with the settings and the last state
+// saved; the box is left unanswered.
 TEST_F(SignalCloseDown, ARebuiltLinksRetryQuestionDoesNotHoldIt) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(powerOn());
-    QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.1"), serverPort);
-    ASSERT_TRUE(client.waitForConnected(5000));
-    client.write("T 1\n");
-    QByteArray reply;
-    const auto until = Clock::now() + 10s;
-    while (!reply.contains('\n') && Clock::now() < until)
-        if (client.waitForReadyRead(200)) reply += client.readAll();
-    ASSERT_EQ(reply, QByteArray("RPRT 0\n")) << "keyed";
-    ASSERT_TRUE(sim.model().transmitting);
+    ASSERT_NO_FATAL_FAILURE(keyRemotely());
     const std::size_t before = sim.receivedCount();
     sim.setDefaultAnswer(cusim::Answer::Dle());
     // The repeat's '"' (within 2 s), the reconnection's pause (3 s), then the new
@@ -290,8 +319,8 @@ TEST_F(SignalCloseDown, ARebuiltLinksRetryQuestionDoesNotHoldIt) {
     ASSERT_EQ(program.state(), QProcess::Running) << "the question is open";
     const auto signalled = Clock::now();
     ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
-    ASSERT_TRUE(program.waitForFinished(15000)) << "the program ended";
-    EXPECT_LT(Clock::now() - signalled, 5s) << "not held by the question";
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program ended";
+    EXPECT_LT(Clock::now() - signalled, 25s) << "not held by the question";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(configWritten()) << "Config.xml written at the close-down";
