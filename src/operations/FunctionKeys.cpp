@@ -441,7 +441,7 @@ bool KeyOperations::lineBusy() {
     return link.ExchangeInFlight() || link.Reconnecting();
 }
 
-bool KeyOperations::sendOwedOff(bool lettingGo) {
+bool KeyOperations::sendOwedOff() {
     const Transmission owed = TransmissionNow();
     // An off owed because the unit did not take it had that failure reported by its
     // sender: its retries report nothing. The off stays owed while it is on the wire.
@@ -453,12 +453,7 @@ bool KeyOperations::sendOwedOff(bool lettingGo) {
             // The link was rebuilt: its power-on sent the owed off first.
             return true;
         case Outcome::NotTaken:
-            // The radio being let go shows nothing: the off stays owed for the next
-            // power-on of the run.
-            if (lettingGo)
-                WriteTransmission(Transmission::OffNotTaken(false));
-            else
-                TransmitOffNotTaken();
+            TransmitOffNotTaken();
             return true;
         case Outcome::Refused:
             // Nothing went out: owed as it was.
@@ -473,13 +468,13 @@ bool KeyOperations::sendOwedOff(bool lettingGo) {
 void KeyOperations::retryTransmitOff() {
     // The off alone goes out: the panel shows the outcome with nothing more sent (its
     // refresh would send the mode's filter after every try).
-    if (sendOwedOff(false)) panel_.ShowPanelState();
+    if (sendOwedOff()) panel_.ShowPanelState();
 }
 
-bool KeyOperations::SendOwedOff(bool lettingGo) {
+bool KeyOperations::SendOwedOff() {
     if (!offOwed_) return true;
     const CmdBusyScope busy(panel_.trx().link());
-    return sendOwedOff(lettingGo);
+    return sendOwedOff();
 }
 
 Transmission KeyOperations::TransmissionNow() const {

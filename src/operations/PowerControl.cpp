@@ -38,11 +38,12 @@ PowerControl::PowerControl(FrontPanel& panel)
                   .dropped = [this] { return closing_; },
                   .refusedNow = [this] { return panel_.trx().link().CmdBusy; },
                   .interval = LineRetryInterval,
-                  .onDropped = [this] { pressDropped(QStringLiteral("SUPPLY ON/OFF")); }}),
+                  .onDropped = [this] { pressDropped(letGoKey_); }}),
       reconnectWait_({.lineFree =
                           [this] {
                               const CuLink& link = panel_.trx().link();
-                              return !link.ExchangeInFlight() && !link.Reconnecting() && !lettingGo_;
+                              return !link.ExchangeInFlight() && !link.Reconnecting() && !lettingGo_ &&
+                                     !beforeAnExchange_;
                           },
                       .dropped = [this] { return closing_ || panel_.trx().link().PortOpen(); },
                       .interval = LineRetryInterval,
@@ -62,6 +63,7 @@ void PowerControl::BONOFFClick(bool closeLink) {
         return;
     }
     if (letGoWaits({})) {
+        letGoKey_ = QStringLiteral("SUPPLY ON/OFF");
         letGoWait_.Start([this, closeLink] {
             if (panel_.trx().link().PortOpen()) PowerOff(closeLink);
         });
@@ -166,7 +168,7 @@ bool PowerControl::openTheLink(unsigned& generation) {
 bool PowerControl::sendTheOwedOffFirst(unsigned generation) {
     // An off the radio was let go with (its line lost, the link dropped by the unit,
     // the off not taken) goes out before anything else: the unit may still transmit.
-    return panel_.Keys().SendOwedOff(false) && !takenOver(generation);
+    return panel_.Keys().SendOwedOff() && !takenOver(generation);
 }
 
 bool PowerControl::bringTheRadioToItsState(unsigned generation) {
@@ -300,7 +302,10 @@ void PowerControl::forgetSession() {
     // polls as status reading stands.
     panel_.ReleaseScanHold();
     // A let-go put off until the line is free was asked of the radio now let go.
-    letGoWait_.Drop();
+    if (letGoWait_.Waiting()) {
+        letGoWait_.Drop();
+        pressDropped(letGoKey_);
+    }
 }
 
 void PowerControl::LineLost() {
@@ -323,6 +328,7 @@ void PowerControl::MRECCUClick() {
         // As SUPPLY ON/OFF: put off while the unit may be keyed and a character is on
         // the wire.
         if (letGoWaits({})) {
+            letGoKey_ = QStringLiteral("Reconnect to CU");
             letGoWait_.Start([this] {
                 if (panel_.trx().link().PortOpen()) MRECCUClick();
             });
@@ -333,7 +339,7 @@ void PowerControl::MRECCUClick() {
     //% "Trying to reconnect to the CU."
     panel_.AddMessage(qtTrId("skanti.trytorec"));
     // Never a power-on inside an exchange or a rebuild: it would meet their state.
-    if (link.ExchangeInFlight() || link.Reconnecting() || lettingGo_) {
+    if (link.ExchangeInFlight() || link.Reconnecting() || lettingGo_ || beforeAnExchange_) {
         reconnectWait_.Start([this] { reconnectNow(); });
         return;
     }
@@ -442,8 +448,12 @@ void PowerControl::closeDownOrWait() {
 void PowerControl::ExchangeStarting() {
     // A way out does not start inside another's own sends (a let-go's DLE).
     if (lettingGo_) return;
+    // What runs here is inside the operation whose exchange starts.
+    const bool outer = beforeAnExchange_;
+    beforeAnExchange_ = true;
     closeDownWait_.TryNow();
     letGoWait_.TryNow();
+    beforeAnExchange_ = outer;
 }
 
 void PowerControl::closeDown() {
@@ -470,11 +480,14 @@ void PowerControl::closeDown() {
     QStringList failures;
     QString failure;
     QString* report = unattended_ ? &failure : nullptr;
-    if (panel_.Config().ConfigLoaded && !panel_.ConfigStore().SaveConfig(report) && report) failures << failure;
-    if (panel_.Files().LastStateLoaded && !panel_.Files().SaveLastState(report) && report) failures << failure;
+    if (panel_.Config().ConfigLoaded && !panel_.ConfigStore().SaveConfig(report) && report)
+        failures << failure;
+    if (panel_.Files().LastStateLoaded && !panel_.Files().SaveLastState(report) && report)
+        failures << failure;
     for (const QString& text : std::as_const(failures)) {
         panel_.AddMessage(text);
-        std::fprintf(stderr, "ravolent: %s\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        std::fprintf(stderr, "ravolent: %s\n",
+                     qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     }
     panel_.Display().EndProgram(0);
 }

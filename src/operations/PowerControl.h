@@ -8,6 +8,7 @@
 // Every internal power cycle (the reconnection after a DLE, Reconnect to CU, Reset RTX,
 // the dormant state) uses the explicit PowerOn / PowerOff; only the key toggles.
 
+#include <QString>
 #include <QTimer>
 #include <chrono>
 
@@ -125,12 +126,15 @@ class PowerControl {
 
     FrontPanel& panel_;
     bool closing_ = false;
-    bool unattended_ = false;  // the close-down asked by a stop signal
-    bool lettingGo_ = false;   // inside PowerOff or the close-down
-    bool radioUp_ = false;     // from the end of a power-on to the power-off
+    bool unattended_ = false;        // the close-down asked by a stop signal
+    bool lettingGo_ = false;         // inside PowerOff or the close-down
+    bool beforeAnExchange_ = false;  // inside ExchangeStarting
+    bool radioUp_ = false;           // from the end of a power-on to the power-off
     // SUPPLY ON/OFF's power-off or Reconnect to CU waiting for a character on the wire;
-    // dropped (logged) when CmdBusy is set then, or closing; a later press replaces it.
+    // dropped (logged) when CmdBusy is set then, closing, or the radio let go meanwhile;
+    // a later press replaces it.
     LineFreeWait letGoWait_;
+    QString letGoKey_;  // the press waiting there, for the log
     // Reconnect to CU's power-on, once no exchange and no rebuild are on the stack;
     // dropped (logged) when closing or the radio is on again meanwhile.
     LineFreeWait reconnectWait_;

@@ -127,7 +127,8 @@ TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
     EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.text))) << shown.first().toStdString();
     EXPECT_EQ(endsInTheBox, 1) << "ended while the box was open";
     EXPECT_LT(openFor, 40000) << "the box held the close-down";
-    EXPECT_TRUE(display.log.contains(QStringLiteral("TRANSMIT off not taken: the unit may still be transmitting.")));
+    EXPECT_TRUE(
+        display.log.contains(QStringLiteral("TRANSMIT off not taken: the unit may still be transmitting.")));
     EXPECT_EQ(display.ends, 1);
     EXPECT_TRUE(QFile::exists(ops().Files().LastStatePath())) << "the last state saved";
     EXPECT_EQ(dialogs.questions.size() + dialogs.messages.size(), 1) << "no other box after it";

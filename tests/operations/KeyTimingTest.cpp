@@ -893,6 +893,8 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_EQ(t.display.log.filter(QStringLiteral("The serial port was lost")).size(), 1);
          EXPECT_FALSE(t.display.log.contains(QStringLiteral("Trying to reconnect to the CU.")))
              << t.display.log.join('|').toStdString();
+         EXPECT_TRUE(t.display.log.contains(QStringLiteral("Reconnect to CU not carried out.")))
+             << "a press dropped is never silent";
      }},
     // The antenna-off item's command meets a DLE: the rebuilt link's power-on sends the
     // off first, which the unit does not take, so the panel shows transmitting; the
@@ -977,6 +979,7 @@ TEST_F(KeysTest, APutOffPowerOffThatFindsCmdBusySetIsDropped) {
     link().CmdBusy = false;
     spin(300ms);
     EXPECT_TRUE(link().PortOpen()) << "dropped";
+    EXPECT_TRUE(display.log.contains(QStringLiteral("SUPPLY ON/OFF not carried out."))) << "and said so";
     EXPECT_EQ(printable(sim.received()), printable("\"\"")) << "no off, no DLE";
     EXPECT_TRUE(trx().CurState.Transmitting);
 }

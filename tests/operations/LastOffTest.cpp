@@ -59,15 +59,16 @@ TEST_P(LastOffCases, CarryTheOffAndEndWithinTheBound) {
 const LastOffCase lastOffCases[] = {
     {"Taken", [](cusim::CuSimulator&) {}, "#" + DLE, true},
     {"NakedTwice", [](cusim::CuSimulator& sim) { sim.scriptAnswer(1, Answer::Nak(), 2); }, "###" + DLE, true},
-    {"NakedFiveTimes", [](cusim::CuSimulator& sim) { sim.scriptAnswer(1, Answer::Nak(), 5); },
-     "#####" + DLE, false},
-    // The unit drops the link at the off: its ACK, the pause, a new opening, the off.
-    {"DleOnce", [](cusim::CuSimulator& sim) { sim.scriptAnswer(1, Answer::Dle()); }, "#" + ACK + Opening + "#" + DLE,
-     true},
-    // Every opening dropped as well: three, then nothing more (no DLE to a dropped link).
-    {"DleEveryTime", [](cusim::CuSimulator& sim) { sim.setDefaultAnswer(Answer::Dle()); }, "#\x06\x01\x06\x01\x06\x01\x06",
+    {"NakedFiveTimes", [](cusim::CuSimulator& sim) { sim.scriptAnswer(1, Answer::Nak(), 5); }, "#####" + DLE,
      false},
-    {"GarbageOnce", [](cusim::CuSimulator& sim) { sim.scriptAnswer(1, Answer::Byte('?')); }, "##" + DLE, true},
+    // The unit drops the link at the off: its ACK, the pause, a new opening, the off.
+    {"DleOnce", [](cusim::CuSimulator& sim) { sim.scriptAnswer(1, Answer::Dle()); },
+     "#" + ACK + Opening + "#" + DLE, true},
+    // Every opening dropped as well: three, then nothing more (no DLE to a dropped link).
+    {"DleEveryTime", [](cusim::CuSimulator& sim) { sim.setDefaultAnswer(Answer::Dle()); },
+     "#\x06\x01\x06\x01\x06\x01\x06", false},
+    {"GarbageOnce", [](cusim::CuSimulator& sim) { sim.scriptAnswer(1, Answer::Byte('?')); }, "##" + DLE,
+     true},
     // Five tries of the off, five of the DLE.
     {"Silent", [](cusim::CuSimulator& sim) { sim.setDefaultAnswer(Answer::Silence()); },
      std::string(5, '#') + std::string(5, '\x10'), false},
