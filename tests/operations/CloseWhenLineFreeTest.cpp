@@ -5,6 +5,7 @@
 // later exchange holds it; a wait that only holds CmdBusy does not put it off, and
 // ends with the close-down as it does for Exit.
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -72,7 +73,7 @@ TEST_F(OperationsTest, CloseDownAskedInADormantWaitEndsItAtOnce) {
 struct BoxCase {
     const char* name;
     // Makes the rebuilt link's power-on fail, from inside the reconnection's pause.
-    std::function<void(cusim::CuSimulator&)> inThePause;
+    std::function<void(KeysTest&)> inThePause;
     bool question;  // the retry question (else the box about the serial port)
     const char* text;
 };
@@ -97,7 +98,7 @@ TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
     display.onRunGUI = [&] {
         if (paused || !link().Reconnecting()) return;
         paused = true;
-        c.inThePause(sim);
+        c.inThePause(*this);
     };
     // The box stays open until the program ends, for 10 s at most, and is left
     // unanswered; the signal comes 100 ms after it opened.
@@ -136,11 +137,17 @@ TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
 
 const BoxCase boxCases[] = {
     // The unit answers everything with DLE: the opening fails.
-    {"FailedToInitialize", [](cusim::CuSimulator& sim) { sim.setDefaultAnswer(Answer::Dle()); }, true,
+    {"FailedToInitialize", [](KeysTest& t) { t.sim.setDefaultAnswer(Answer::Dle()); }, true,
      "Failed to initialize communications."},
-    // The serial adapter unplugged: the port cannot be opened again.
-    {"CantOpenTheSerialPort", [](cusim::CuSimulator& sim) { sim.hangUp(); }, false,
-     "Can't open serial port "},
+    // The serial adapter unplugged: the port cannot be opened again. (Its device name
+    // goes too: a pseudo-terminal's number is soon another test's.)
+    {"CantOpenTheSerialPort",
+     [](KeysTest& t) {
+         t.sim.hangUp();
+         t.program->config.radio.SerialPortName =
+             QDir::tempPath() + QStringLiteral("/ravolent-unplugged-adapter");
+     },
+     false, "Can't open serial port "},
 };
 
 INSTANTIATE_TEST_SUITE_P(StopSignal, ABoxOfTheRebuiltLink, ::testing::ValuesIn(boxCases),
