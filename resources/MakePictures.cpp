@@ -31,14 +31,15 @@ QImage canvas() {
     return image;
 }
 
-// The light of a key: a small lens in a dark bezel across the top of the key face.
+// The light of a key: a small lens in a dark bezel along the top edge of the key face,
+// high enough that a two-line caption centred on the key stays clear of it.
 QImage keyLight(const Colour& c, bool on) {
     QImage image = canvas();
     QPainter p(&image);
-    const QRect bezel(14, 2, 44, 13);
+    const QRect bezel(14, 0, 44, 11);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(bezel, QColor(38, 38, 40));
-    const QRect lens = bezel.adjusted(3, 3, -3, -3);
+    const QRect lens = bezel.adjusted(3, 2, -3, -2);
     QLinearGradient g(lens.topLeft(), lens.bottomLeft());
     if (on) {
         g.setColorAt(0.0, c.lit.lighter(160));
