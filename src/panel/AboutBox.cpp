@@ -64,24 +64,24 @@ TFAbout::TFAbout(QWidget* owner, const QString& versionText)
     logo->setScaledContents(true);
     addControl(logo, QRect(8, 8, 50, 49));
 
+    // The rows from the top, each as high as its text needs in the common sans fonts,
+    // with a few pixels between them.
     QLabel* name = makeLabel(this, "LNAME", QStringLiteral("Ravolent"), 37, true, false);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    addControl(name, QRect(70, 8, 300, 49));
+    addControl(name, QRect(70, 6, 300, 53));
     addControl(makeLabel(this, "LDESC",
                          QStringLiteral("A program to control the\nSkanti TRP8000 series transceivers"), 18,
                          true, false),
-               QRect(8, 60, 364, 46));
-    LVERSION = makeLabel(this, "LVERSION",
-                         AboutText(versionText) + QLatin1Char('\n') + QLatin1String(ContactAddress), 13, true,
-                         false);
-    // Room for the copyright line on two lines.
-    addControl(LVERSION, QRect(8, 108, 364, 66));
+               QRect(8, 64, 364, 52));
+    // The version and the copyright line, which takes two lines.
+    LVERSION = makeLabel(this, "LVERSION", AboutText(versionText), 13, true, false);
+    addControl(LVERSION, QRect(8, 121, 364, 56));
     addControl(makeLabel(this, "LTRASLATOR", QStringLiteral("English texts by the Ravolent developers"), 12,
                          false, true),
-               QRect(8, 176, 364, 20));
+               QRect(8, 181, 364, 18));
     addControl(makeLabel(this, "LDISCLAIMER",
                          QStringLiteral("This program comes with ABSOLUTELY NO WARRANTY."), 11, false, true),
-               QRect(8, 198, 364, 26));
+               QRect(8, 203, 364, 18));
 
     BOK = new QPushButton(QStringLiteral("&OK"), this);
     BOK->setObjectName(QStringLiteral("BOK"));

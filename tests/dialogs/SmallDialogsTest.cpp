@@ -139,11 +139,11 @@ TEST_F(SmallWindows, AboutBoxShowsTheVersionAndKeepsItsSize) {
     ASSERT_TRUE(about.isVisible());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Ravolent"));
     EXPECT_EQ(about.size(), QSize(380, 262)) << "not scaled";
+    // No contact line: the project has no address of its own to give.
     const QStringList lines = about.LVERSION->text().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("v1.23 build 45")) << "the caption's version text";
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Copyright")));
-    EXPECT_TRUE(lines[2].contains(QLatin1Char('@')));
     EXPECT_EQ(TFAbout::AboutText(QStringLiteral("v1.23 build 45")),
               QStringLiteral("v1.23 build 45\n") + qtTrId("skanti.copyrightst"));
 
@@ -153,6 +153,40 @@ TEST_F(SmallWindows, AboutBoxShowsTheVersionAndKeepsItsSize) {
     EXPECT_EQ(w->findChildren<TFAbout*>().size(), 1);
     about.BOK->click();
     EXPECT_FALSE(about.isVisible());
+}
+
+namespace {
+
+// Where a label's text shows in its window: laid out as the label lays it out.
+QRect shownTextOf(const QLabel& label) {
+    return QFontMetrics(label.font())
+        .boundingRect(label.contentsRect(), int(label.alignment()) | Qt::TextWordWrap, label.text())
+        .translated(label.pos());
+}
+
+}  // namespace
+
+// Each text of the about box fits its label whole, and the texts below the logo stand
+// apart: the bottom of one at least MinGap pixels above the top of the next.
+TEST_F(SmallWindows, AboutBoxTextsFitTheirLabelsWithRoomBetween) {
+    constexpr int MinGap = 4;
+    TFAbout& about = *windows().FAbout;
+    trigger("MABOUT");
+    ASSERT_TRUE(about.isVisible());
+    const auto label = [&](const char* name) { return about.findChild<QLabel*>(QString::fromLatin1(name)); };
+    ASSERT_NE(label("Image1"), nullptr);
+    ASSERT_NE(label("LNAME"), nullptr);
+    EXPECT_LE(shownTextOf(*label("LNAME")).height(), label("LNAME")->height());
+    int above = std::max(label("Image1")->geometry().bottom(), label("LNAME")->geometry().bottom()) + 1;
+    for (const char* name : {"LDESC", "LVERSION", "LTRASLATOR", "LDISCLAIMER"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(label(name), nullptr);
+        const QRect text = shownTextOf(*label(name));
+        EXPECT_LE(text.height(), label(name)->contentsRect().height()) << "the text needs " << text.height();
+        EXPECT_GE(text.top() - above, MinGap) << "text at " << text.top() << ", the one above ends at " << above;
+        above = text.bottom() + 1;
+    }
+    EXPECT_GE(about.BOK->y() - above, MinGap) << "above OK";
 }
 
 // ---- The licence and the manual
