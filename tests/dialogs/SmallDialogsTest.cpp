@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "AboutBox.h"
@@ -191,6 +192,24 @@ TEST_F(SmallWindows, AboutBoxTextsFitTheirLabelsWithRoomBetween) {
 
 // ---- The licence and the manual
 
+// Every line of the manual shows whole: no horizontal scrolling, at 100 % and larger.
+TEST_F(SmallWindows, ManualLinesFitItsWindow) {
+    TFMAN& man = *windows().FMAN;
+    for (int magnification : {100, 150}) {
+        SCOPED_TRACE(magnification);
+        man.hide();
+        w->Config().FontMagnification = magnification;
+        trigger("MMAN");
+        ASSERT_TRUE(man.isVisible());
+        // Laid out to its end, so the widest line is known to the scroll bar.
+        man.Memo->moveCursor(QTextCursor::End);
+        QCoreApplication::processEvents();
+        man.Memo->moveCursor(QTextCursor::Start);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(man.Memo->horizontalScrollBar()->maximum(), 0) << "the window is " << man.width() << " wide";
+    }
+}
+
 TEST_F(SmallWindows, LicenceAndManualShowTheirFilesAndScale) {
     TFGNU& gnu = *windows().FGNU;
     TFMAN& man = *windows().FMAN;
@@ -213,10 +232,14 @@ TEST_F(SmallWindows, LicenceAndManualShowTheirFilesAndScale) {
     EXPECT_FALSE(man.isVisible()) << "closing hides it";
 
     // With magnification 200: twice the size and the font, centred on the screen.
+    EXPECT_EQ(gnu.DesignSize(), QSize(680, 360));
+    const QSize design = man.DesignSize();
+    EXPECT_GE(design.width(), 680) << "as wide as its longest line needs";
+    EXPECT_EQ(design.height(), 360);
     w->Config().FontMagnification = 200;
     trigger("MMAN");
     const QSize screen = man.screen()->geometry().size();
-    EXPECT_EQ(man.size(), QSize(1360, 720));
+    EXPECT_EQ(man.size(), design * 2);
     EXPECT_EQ(man.Memo->font().pixelSize(), 28);
     // (Wider than the offscreen screen: its platform keeps the left edge near 0.)
     EXPECT_EQ(man.y(), (screen.height() - 720) / 2);
@@ -224,9 +247,9 @@ TEST_F(SmallWindows, LicenceAndManualShowTheirFilesAndScale) {
     man.hide();
     w->Config().FontMagnification = 100;
     trigger("MMAN");
-    EXPECT_EQ(man.size(), QSize(680, 360));
+    EXPECT_EQ(man.size(), design);
     EXPECT_EQ(man.Memo->font().pixelSize(), 14);
-    EXPECT_EQ(man.pos(), QPoint((screen.width() - 680) / 2, (screen.height() - 360) / 2));
+    EXPECT_EQ(man.pos(), QPoint((screen.width() - design.width()) / 2, (screen.height() - 360) / 2));
 
     // The port-name dialog follows the same rule.
     w->Config().FontMagnification = 150;
