@@ -1,36 +1,13 @@
 #include "AboutBox.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
+
+#include "Logo.h"
 
 namespace {
 
 constexpr QSize Design(380, 262);
-
-// The logo: a mast with its waves on a dark blue plate.
-QPixmap logoPicture() {
-    QPixmap pixmap(100, 98);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 48, 92));
-    p.drawRoundedRect(QRectF(2, 2, 96, 94), 14, 14);
-    p.setPen(QPen(QColor(240, 240, 240), 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(50, 30), QPointF(50, 84));
-    p.drawLine(QPointF(50, 84), QPointF(34, 84));
-    p.drawLine(QPointF(50, 84), QPointF(66, 84));
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(250, 200, 60), 4, Qt::SolidLine, Qt::RoundCap));
-    for (int r : {12, 22, 32}) {
-        const QRectF circle(50 - r, 30 - r, 2 * r, 2 * r);
-        p.drawArc(circle, -40 * 16, 80 * 16);  // to the right of the mast's top
-        p.drawArc(circle, 140 * 16, 80 * 16);  // and to the left
-    }
-    return pixmap;
-}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int fontHeight, bool bold,
                   bool italic) {
@@ -60,7 +37,7 @@ TFAbout::TFAbout(QWidget* owner, const QString& versionText)
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("Image1"));
-    logo->setPixmap(logoPicture());
+    logo->setPixmap(QPixmap::fromImage(AboutLogoImage()));
     logo->setScaledContents(true);
     addControl(logo, QRect(8, 8, 50, 49));
 
