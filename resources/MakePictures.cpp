@@ -2,16 +2,22 @@
 // yellow) the light of a key out and lit, and the arrows of the two VOLUME keys, out
 // and lit. Written as 24-bit BMP files into the folder given; the colour of the
 // bottom-left pixel (magenta) is the transparent colour, so shapes are drawn with
-// hard outer edges: no edge pixel may mix with it.
+// hard outer edges: no edge pixel may mix with it. With --icon, draws the program's
+// icon (the logo) as a PNG file of SIZE x SIZE pixels instead.
 //
 // Usage: ravolent_make_pictures <folder>
+//        ravolent_make_pictures --icon SIZE <file>
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "Logo.h"
 
 namespace {
 
@@ -31,14 +37,15 @@ QImage canvas() {
     return image;
 }
 
-// The light of a key: a small lens in a dark bezel across the top of the key face.
+// The light of a key: a small lens in a dark bezel along the top edge of the key face,
+// high enough that a two-line caption centred on the key stays clear of it.
 QImage keyLight(const Colour& c, bool on) {
     QImage image = canvas();
     QPainter p(&image);
-    const QRect bezel(14, 2, 44, 13);
+    const QRect bezel(14, 0, 44, 11);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(bezel, QColor(38, 38, 40));
-    const QRect lens = bezel.adjusted(3, 3, -3, -3);
+    const QRect lens = bezel.adjusted(3, 2, -3, -2);
     QLinearGradient g(lens.topLeft(), lens.bottomLeft());
     if (on) {
         g.setColorAt(0.0, c.lit.lighter(160));
@@ -95,8 +102,16 @@ bool save(const QImage& image, const QString& folder, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && QLatin1String(argv[1]) == QLatin1String("--icon")) {
+        const int size = std::atoi(argv[2]);
+        const QString file = QString::fromLocal8Bit(argv[3]);
+        if (size < 16 || size > 1024) return 2;
+        if (QDir().mkpath(QFileInfo(file).path()) && LogoImage(size).save(file, "PNG")) return 0;
+        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        return 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder>\n       %s --icon SIZE <file>\n", argv[0], argv[0]);
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);

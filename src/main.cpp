@@ -5,13 +5,30 @@
 
 #include "BandScanWiring.h"
 #include "Catalogue.h"
+#include "CommandLine.h"
 #include "Program.h"
 #include "StopSignals.h"
 #include "WidgetDialogs.h"
+#include "WindowSystem.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Answered without a display.
+    switch (commandline::EarlyRequest(argc, argv)) {
+        case commandline::Request::Help:
+            std::fputs(commandline::UsageText().toLocal8Bit().constData(), stdout);
+            return 0;
+        case commandline::Request::Version:
+            std::fputs(commandline::VersionLine().toLocal8Bit().constData(), stdout);
+            return 0;
+        case commandline::Request::Run:
+            break;
+    }
+    const std::unique_ptr<QApplication> application = OpenWindowSystem(argc, argv);
+    QApplication& app = *application;
     QApplication::setApplicationName(QStringLiteral("Ravolent"));
+    // After Qt took its own options out of the command line.
+    for (const QString& option : commandline::UnknownOptions(QApplication::arguments()))
+        std::fputs(commandline::UnknownOptionLine(option).toLocal8Bit().constData(), stderr);
     if (!InstallEnglishCatalogue(app)) {
         std::fprintf(stderr, "ravolent: the built-in English texts could not be loaded\n");
         return 1;

@@ -61,8 +61,10 @@ void EntryMachine::sendScanBuffer() {
     };
     if (send(cu::cmdFillScanBuf).refused() || !link.GoesOn(generation)) return;
     for (int i = 1; i < ScanPairCount && i <= MaxScanPairs; ++i) {
-        const std::string command = std::string(cu::cmdRX) + sixDigits(ScanPairs[i].rx);
-        const std::string argument = std::string(cu::cmdTX) + entry::withEnter(sixDigits(ScanPairs[i].tx));
+        std::string command(cu::cmdRX);
+        command += sixDigits(ScanPairs[i].rx);
+        std::string argument(cu::cmdTX);
+        argument += entry::withEnter(sixDigits(ScanPairs[i].tx));
         send(command, argument);
         if (!link.GoesOn(generation)) return;
     }

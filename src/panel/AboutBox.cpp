@@ -1,36 +1,13 @@
 #include "AboutBox.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
+
+#include "Logo.h"
 
 namespace {
 
 constexpr QSize Design(380, 262);
-
-// The logo: a mast with its waves on a dark blue plate.
-QPixmap logoPicture() {
-    QPixmap pixmap(100, 98);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 48, 92));
-    p.drawRoundedRect(QRectF(2, 2, 96, 94), 14, 14);
-    p.setPen(QPen(QColor(240, 240, 240), 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(50, 30), QPointF(50, 84));
-    p.drawLine(QPointF(50, 84), QPointF(34, 84));
-    p.drawLine(QPointF(50, 84), QPointF(66, 84));
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(250, 200, 60), 4, Qt::SolidLine, Qt::RoundCap));
-    for (int r : {12, 22, 32}) {
-        const QRectF circle(50 - r, 30 - r, 2 * r, 2 * r);
-        p.drawArc(circle, -40 * 16, 80 * 16);  // to the right of the mast's top
-        p.drawArc(circle, 140 * 16, 80 * 16);  // and to the left
-    }
-    return pixmap;
-}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int fontHeight, bool bold,
                   bool italic) {
@@ -60,28 +37,28 @@ TFAbout::TFAbout(QWidget* owner, const QString& versionText)
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("Image1"));
-    logo->setPixmap(logoPicture());
+    logo->setPixmap(QPixmap::fromImage(AboutLogoImage()));
     logo->setScaledContents(true);
     addControl(logo, QRect(8, 8, 50, 49));
 
+    // The rows from the top, each as high as its text needs in the common sans fonts,
+    // with a few pixels between them.
     QLabel* name = makeLabel(this, "LNAME", QStringLiteral("Ravolent"), 37, true, false);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    addControl(name, QRect(70, 8, 300, 49));
+    addControl(name, QRect(70, 6, 300, 53));
     addControl(makeLabel(this, "LDESC",
                          QStringLiteral("A program to control the\nSkanti TRP8000 series transceivers"), 18,
                          true, false),
-               QRect(8, 60, 364, 46));
-    LVERSION = makeLabel(this, "LVERSION",
-                         AboutText(versionText) + QLatin1Char('\n') + QLatin1String(ContactAddress), 13, true,
-                         false);
-    // Room for the copyright line on two lines.
-    addControl(LVERSION, QRect(8, 108, 364, 66));
+               QRect(8, 64, 364, 52));
+    // The version and the copyright line, which takes two lines.
+    LVERSION = makeLabel(this, "LVERSION", AboutText(versionText), 13, true, false);
+    addControl(LVERSION, QRect(8, 121, 364, 56));
     addControl(makeLabel(this, "LTRASLATOR", QStringLiteral("English texts by the Ravolent developers"), 12,
                          false, true),
-               QRect(8, 176, 364, 20));
+               QRect(8, 181, 364, 18));
     addControl(makeLabel(this, "LDISCLAIMER",
                          QStringLiteral("This program comes with ABSOLUTELY NO WARRANTY."), 11, false, true),
-               QRect(8, 198, 364, 26));
+               QRect(8, 203, 364, 18));
 
     BOK = new QPushButton(QStringLiteral("&OK"), this);
     BOK->setObjectName(QStringLiteral("BOK"));

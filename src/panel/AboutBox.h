@@ -1,8 +1,8 @@
 #pragma once
 // FAbout: the about box, "About Ravolent": the program's name, what it is for, the
-// version text with the copyright line and a contact address, and a credit line. It
-// keeps the size of its window definition (380 x 262, not resizable) and opens centred
-// over the main window; OK hides it.
+// version text with the copyright line, and a credit line. No contact address: the
+// project has none of its own to give. It keeps the size of its window definition
+// (380 x 262, not resizable) and opens centred over the main window; OK hides it.
 
 #include "SmallWindow.h"
 
@@ -12,8 +12,6 @@ class QPushButton;
 class TFAbout : public TSmallWindow {
     Q_OBJECT
   public:
-    static constexpr const char* ContactAddress = "ravolent@example.org";
-
     // versionText: the text the main window's caption shows ("v1.23 build 45").
     TFAbout(QWidget* owner, const QString& versionText);
 

@@ -1,7 +1,7 @@
 #pragma once
 // FMAN: Help > Manual, "The Ravolent manpage": the manual in the chosen language (see
 // ManualLanguage.h), or the English one when there is none in that language; read when
-// the window is created.
+// the window is created. As wide as the manual's longest line needs.
 
 #include "TextWindow.h"
 

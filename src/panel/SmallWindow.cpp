@@ -25,6 +25,11 @@ void TSmallWindow::addControl(QWidget* control, QRect designBounds) {
     control->setGeometry(layout::ScaleBounds(designBounds, size(), design_));
 }
 
+void TSmallWindow::setDesignWidth(int width) {
+    design_.setWidth(width);
+    resize(design_);
+}
+
 void TSmallWindow::followSizingRule(QWidget* text, int fontHeight) {
     text_ = text;
     designFontHeight_ = fontHeight;

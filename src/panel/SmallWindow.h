@@ -35,6 +35,8 @@ class TSmallWindow : public QWidget {
   protected:
     // Places control at its design bounds, now and whenever the window is resized.
     void addControl(QWidget* control, QRect designBounds);
+    // Gives the window definition another width; only before the first addControl.
+    void setDesignWidth(int width);
     // The first half of the sizing rule: the window follows it from now on, with text
     // as its text control and fontHeight as that control's design font height
     // (pixels; negative: a character height).

@@ -51,18 +51,20 @@ std::string Hundredths(double value) {
     if (std::fabs(scaled) > 9e15) return General15(value);
     const auto hundredths = static_cast<int64_t>(scaled);
     const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+    if (magnitude == 0) return "0";
     const int64_t whole = magnitude / 100;
-    int64_t fraction = magnitude % 100;
-    std::string text;
-    if (hundredths < 0) text = "-";
-    if (whole != 0) text += std::to_string(whole);
+    const int64_t fraction = magnitude % 100;
+    // Sign, whole part, point and digits into one buffer, then one string from it.
+    char buffer[32];
+    char* end = buffer;
+    if (hundredths < 0) *end++ = '-';
+    if (whole != 0) end = std::to_chars(end, buffer + sizeof buffer, whole).ptr;
     if (fraction != 0) {
-        text += '.';
-        text += static_cast<char>('0' + fraction / 10);
-        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
     }
-    if (whole == 0 && fraction == 0) text = "0";
-    return text;
+    return std::string(buffer, end);
 }
 
 std::string General15(double value) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "AboutBox.h"
@@ -139,11 +140,11 @@ TEST_F(SmallWindows, AboutBoxShowsTheVersionAndKeepsItsSize) {
     ASSERT_TRUE(about.isVisible());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Ravolent"));
     EXPECT_EQ(about.size(), QSize(380, 262)) << "not scaled";
+    // No contact line: the project has no address of its own to give.
     const QStringList lines = about.LVERSION->text().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("v1.23 build 45")) << "the caption's version text";
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Copyright")));
-    EXPECT_TRUE(lines[2].contains(QLatin1Char('@')));
     EXPECT_EQ(TFAbout::AboutText(QStringLiteral("v1.23 build 45")),
               QStringLiteral("v1.23 build 45\n") + qtTrId("skanti.copyrightst"));
 
@@ -155,7 +156,59 @@ TEST_F(SmallWindows, AboutBoxShowsTheVersionAndKeepsItsSize) {
     EXPECT_FALSE(about.isVisible());
 }
 
+namespace {
+
+// Where a label's text shows in its window: laid out as the label lays it out.
+QRect shownTextOf(const QLabel& label) {
+    return QFontMetrics(label.font())
+        .boundingRect(label.contentsRect(), int(label.alignment()) | Qt::TextWordWrap, label.text())
+        .translated(label.pos());
+}
+
+}  // namespace
+
+// Each text of the about box fits its label whole, and the texts below the logo stand
+// apart: the bottom of one at least MinGap pixels above the top of the next.
+TEST_F(SmallWindows, AboutBoxTextsFitTheirLabelsWithRoomBetween) {
+    constexpr int MinGap = 4;
+    TFAbout& about = *windows().FAbout;
+    trigger("MABOUT");
+    ASSERT_TRUE(about.isVisible());
+    const auto label = [&](const char* name) { return about.findChild<QLabel*>(QString::fromLatin1(name)); };
+    ASSERT_NE(label("Image1"), nullptr);
+    ASSERT_NE(label("LNAME"), nullptr);
+    EXPECT_LE(shownTextOf(*label("LNAME")).height(), label("LNAME")->height());
+    int above = std::max(label("Image1")->geometry().bottom(), label("LNAME")->geometry().bottom()) + 1;
+    for (const char* name : {"LDESC", "LVERSION", "LTRASLATOR", "LDISCLAIMER"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(label(name), nullptr);
+        const QRect text = shownTextOf(*label(name));
+        EXPECT_LE(text.height(), label(name)->contentsRect().height()) << "the text needs " << text.height();
+        EXPECT_GE(text.top() - above, MinGap) << "text at " << text.top() << ", the one above ends at " << above;
+        above = text.bottom() + 1;
+    }
+    EXPECT_GE(about.BOK->y() - above, MinGap) << "above OK";
+}
+
 // ---- The licence and the manual
+
+// Every line of the manual shows whole: no horizontal scrolling, at 100 % and larger.
+TEST_F(SmallWindows, ManualLinesFitItsWindow) {
+    TFMAN& man = *windows().FMAN;
+    for (int magnification : {100, 150}) {
+        SCOPED_TRACE(magnification);
+        man.hide();
+        w->Config().FontMagnification = magnification;
+        trigger("MMAN");
+        ASSERT_TRUE(man.isVisible());
+        // Laid out to its end, so the widest line is known to the scroll bar.
+        man.Memo->moveCursor(QTextCursor::End);
+        QCoreApplication::processEvents();
+        man.Memo->moveCursor(QTextCursor::Start);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(man.Memo->horizontalScrollBar()->maximum(), 0) << "the window is " << man.width() << " wide";
+    }
+}
 
 TEST_F(SmallWindows, LicenceAndManualShowTheirFilesAndScale) {
     TFGNU& gnu = *windows().FGNU;
@@ -179,10 +232,14 @@ TEST_F(SmallWindows, LicenceAndManualShowTheirFilesAndScale) {
     EXPECT_FALSE(man.isVisible()) << "closing hides it";
 
     // With magnification 200: twice the size and the font, centred on the screen.
+    EXPECT_EQ(gnu.DesignSize(), QSize(680, 360));
+    const QSize design = man.DesignSize();
+    EXPECT_GE(design.width(), 680) << "as wide as its longest line needs";
+    EXPECT_EQ(design.height(), 360);
     w->Config().FontMagnification = 200;
     trigger("MMAN");
     const QSize screen = man.screen()->geometry().size();
-    EXPECT_EQ(man.size(), QSize(1360, 720));
+    EXPECT_EQ(man.size(), design * 2);
     EXPECT_EQ(man.Memo->font().pixelSize(), 28);
     // (Wider than the offscreen screen: its platform keeps the left edge near 0.)
     EXPECT_EQ(man.y(), (screen.height() - 720) / 2);
@@ -190,9 +247,9 @@ TEST_F(SmallWindows, LicenceAndManualShowTheirFilesAndScale) {
     man.hide();
     w->Config().FontMagnification = 100;
     trigger("MMAN");
-    EXPECT_EQ(man.size(), QSize(680, 360));
+    EXPECT_EQ(man.size(), design);
     EXPECT_EQ(man.Memo->font().pixelSize(), 14);
-    EXPECT_EQ(man.pos(), QPoint((screen.width() - 680) / 2, (screen.height() - 360) / 2));
+    EXPECT_EQ(man.pos(), QPoint((screen.width() - design.width()) / 2, (screen.height() - 360) / 2));
 
     // The port-name dialog follows the same rule.
     w->Config().FontMagnification = 150;

@@ -141,14 +141,28 @@ TEST_F(PtyPortTest, NothingIsLostWhileTheFarEndIsOpen) {
     EXPECT_EQ(pty.drainMaster(), "C");
 
     // A far end that reads nothing: the queue fills, the port waits, nothing is lost.
-    int taken = 0;
-    while (port.writeByte('x') && taken < 1 << 20) ++taken;
-    EXPECT_GT(taken, 0);
-    EXPECT_LT(taken, 1 << 20);
-    EXPECT_FALSE(port.writeByte('x'));
-    EXPECT_FALSE(port.waitWritable(50ms));
+    // The kernel moves queued bytes to the far side on a worker of its own, so a queue
+    // that refused a byte may have room a moment later: fill it until it stays full.
+    constexpr std::size_t limit = 1 << 20;
+    std::size_t taken = 0;
+    do {
+        while (taken < limit && port.writeByte('x')) ++taken;
+    } while (taken < limit && port.waitWritable(50ms));
+    EXPECT_GT(taken, 0u);
+    EXPECT_LT(taken, limit) << "the queue never stayed full";
     EXPECT_FALSE(port.lineLost()) << port.errorText();
     EXPECT_TRUE(port.errorText().empty()) << port.errorText();
+
+    // Every byte taken reaches the far end once it reads, in whatever pieces the worker
+    // moves them.
+    std::string got;
+    for (const auto deadline = Clock::now() + 10s; got.size() < taken && Clock::now() < deadline;) {
+        got += pty.drainMaster();
+        if (got.size() < taken) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(got.size(), taken);
+    EXPECT_EQ(got.find_first_not_of('x'), std::string::npos);
+    EXPECT_TRUE(port.waitWritable(1s));
 }
 
 // The far end goes away before or during each call: the call reports failure at once,

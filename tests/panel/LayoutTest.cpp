@@ -368,3 +368,52 @@ TEST(LightPictureFiles, TheCornerColourIsTransparent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a key's light shows on the key: the opaque part of its picture, as the picture
+// is drawn (scaled to fit with its proportions kept, centred), in key coordinates.
+QRectF lightOnKey(const TJButton& key) {
+    const TKeyPicture& image = *key.Image();
+    const QImage picture = image.Picture().toImage();
+    QRect opaque;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) != 0) opaque |= QRect(x, y, 1, 1);
+    if (opaque.isEmpty()) return {};
+    const QSize shown = picture.size().scaled(image.size(), Qt::KeepAspectRatio);
+    const double scale = double(shown.width()) / picture.width();
+    const QPointF origin = QPointF(image.geometry().topLeft()) +
+                           QPointF((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2);
+    return QRectF(origin + QPointF(opaque.topLeft()) * scale, QSizeF(opaque.size()) * scale);
+}
+
+// Where a key's caption shows on the key: its text's rectangle, centred as the caption
+// draws it.
+QRectF captionOnKey(const TJButton& key) {
+    const TJLabel& caption = *key.LCaption();
+    const QRect text = QFontMetrics(caption.font()).boundingRect(caption.rect(), Qt::AlignCenter, caption.text());
+    return QRectF(text.translated(caption.geometry().topLeft()));
+}
+
+}  // namespace
+
+// At the default size and 100 %, no key's caption lies on its light.
+TEST_F(PanelTest, EveryCaptionClearsItsKeysLight) {
+    w->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->ClientSize(), QSize(TTRP::DesignClientW, TTRP::DesignClientH));
+    ASSERT_EQ(w->Config().FontMagnification, 100);
+    int checked = 0;
+    for (const TJButton* key : w->Keys) {
+        if (!key->Image()->isVisibleTo(key) || key->Caption().isEmpty()) continue;
+        const QRectF light = lightOnKey(*key);
+        ASSERT_FALSE(light.isEmpty()) << key->objectName().toStdString() << " shows a light";
+        const QRectF caption = captionOnKey(*key);
+        EXPECT_FALSE(caption.intersects(light))
+            << key->objectName().toStdString() << " \"" << key->Caption().toStdString() << "\": caption at y "
+            << caption.top() << ".." << caption.bottom() << ", light at y " << light.top() << ".." << light.bottom();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 24) << "the keys with a light and a caption";
+}
