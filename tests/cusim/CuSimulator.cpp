@@ -109,8 +109,9 @@ struct CuSimulator::Impl {
 
     // Answers and replies.
     Answer defaultAnswer = Answer::Ack();
-    std::map<long, Answer> scripted;  // by command character number
-    std::map<long, ReplyEdit> edits;  // by reply number
+    std::map<long, Answer> scripted;        // by command character number
+    std::map<uint8_t, Answer> scriptedFor;  // the next of that byte
+    std::map<long, ReplyEdit> edits;        // by reply number
     long chars = 0;
     long replies = 0;
     ReplyTable table = defaultReplyTable();
@@ -185,12 +186,17 @@ struct CuSimulator::Impl {
         [[maybe_unused]] const ssize_t n = ::write(wake, &one, sizeof one);
     }
 
-    Answer nextAnswer() {
-        const auto it = scripted.find(chars);
-        if (it == scripted.end()) return defaultAnswer;
-        Answer a = std::move(it->second);
-        scripted.erase(it);
-        return a;
+    Answer nextAnswer(uint8_t b) {
+        const auto take = [](auto& script, auto key, Answer& a) {
+            const auto it = script.find(key);
+            if (it == script.end()) return false;
+            a = std::move(it->second);
+            script.erase(it);
+            return true;
+        };
+        Answer a;
+        if (take(scripted, chars, a) || take(scriptedFor, b, a)) return a;
+        return defaultAnswer;
     }
 
     // Tracks SOH STX CAN CR CR CR; true when the byte belongs to the opening.
@@ -295,7 +301,7 @@ struct CuSimulator::Impl {
         const bool wasOpen = linkOpen;
         const int openingsBefore = openings;
         const bool opening = trackOpening(b);
-        Answer a = nextAnswer();
+        Answer a = nextAnswer(b);
         if (requireOpenLink && !wasOpen && !opening) return;  // not in remote control: ignored
         if (a.echo) a.bytes = std::string(1, static_cast<char>(b));
         emit(a.bytes, at, a.delay);
@@ -518,9 +524,15 @@ void CuSimulator::scriptAnswer(int n, Answer answer, int times) {
     scriptAnswers(n, std::vector<Answer>(static_cast<std::size_t>(std::max(times, 0)), answer));
 }
 
+void CuSimulator::scriptAnswerTo(uint8_t byte, Answer answer) {
+    std::lock_guard lock(d_->m);
+    d_->scriptedFor[byte] = std::move(answer);
+}
+
 void CuSimulator::clearScript() {
     std::lock_guard lock(d_->m);
     d_->scripted.clear();
+    d_->scriptedFor.clear();
     d_->edits.clear();
     d_->defaultAnswer = Answer::Ack();
 }

@@ -138,6 +138,8 @@ class CuSimulator {
     // answers[1], and so on.
     void scriptAnswers(int n, std::vector<Answer> answers);
     void scriptAnswer(int n, Answer answer, int times = 1);
+    // The next command character equal to byte gets answer (a numbered script first).
+    void scriptAnswerTo(uint8_t byte, Answer answer);
     void clearScript();  // scripted answers and reply edits; the default back to ACK
 
     // Replies.

@@ -133,6 +133,16 @@ TEST_F(SimulatorTest, OnlyAcknowledgedCharactersChangeTheUnit) {
     EXPECT_TRUE(m.refusedCommands.empty());
 }
 
+TEST_F(SimulatorTest, AnAnswerScriptedToAByteGoesToItsNextOneOnly) {
+    sim->scriptAnswerTo('#', cusim::Answer::Nak());
+    sim->scriptAnswer(2, cusim::Answer::Byte('?'));  // a numbered script comes first
+    EXPECT_EQ(exchange('"'), cusim::ACK);
+    EXPECT_EQ(exchange('#'), '?');
+    EXPECT_EQ(exchange('"'), cusim::ACK);
+    EXPECT_EQ(exchange('#'), cusim::NAK);
+    EXPECT_EQ(exchange('#'), cusim::ACK);
+}
+
 TEST_F(SimulatorTest, AnExplicitStateReplyWinsOverTheSettings) {
     const std::string explicitReply = "*Y070000070000097221500000>";
     sim->update([&](cusim::UnitModel& m) { m.stateReply = explicitReply; });

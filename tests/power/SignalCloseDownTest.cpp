@@ -282,18 +282,18 @@ TEST_F(SignalCloseDown, AnOffAnsweredDleIsCarriedOnANewOpening) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(powerOn());
     ASSERT_NO_FATAL_FAILURE(keyRemotely());
-    // Right after a repeat's '"' the next character is the close-down's off.
-    const std::size_t keyed = sim.receivedCount();
-    ASSERT_TRUE(sim.waitForReceived(keyed + 1, 5s)) << "the transmit repeat";
-    QThread::msleep(100);
+    // The close-down's off is the first '#'; the transmit repeat's '"' go on until then.
     const std::size_t before = sim.receivedCount();
-    sim.scriptAnswer(1, cusim::Answer::Dle());
+    sim.scriptAnswerTo('#', cusim::Answer::Dle());
     ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
     ASSERT_TRUE(program.waitForFinished(30000)) << "the program ended";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     QThread::msleep(50);
-    EXPECT_EQ(cusim::printable(sim.received().substr(before)),
+    const std::string wire = sim.received();
+    const std::size_t off = wire.find('#', before);
+    ASSERT_NE(off, std::string::npos) << cusim::printable(wire);
+    EXPECT_EQ(cusim::printable(wire.substr(off)),
               cusim::printable(std::string("#\x06\x01\x02\x18\r\r\r#\x10")));
     EXPECT_FALSE(sim.model().transmitting) << "the unit ends unkeyed";
 }
