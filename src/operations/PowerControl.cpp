@@ -29,6 +29,9 @@ constexpr double ResetWaitSecs = 7;
 constexpr double DormantWaitSecs = 5;
 constexpr auto ReconnectPause = std::chrono::milliseconds(500);
 constexpr int HousekeepingInterval = 500;  // ms
+// The presses a wait may drop, as the log names them.
+constexpr QLatin1String SupplyKey("SUPPLY ON/OFF");
+constexpr QLatin1String ReconnectItem("Reconnect to CU");
 
 }  // namespace
 
@@ -47,7 +50,7 @@ PowerControl::PowerControl(FrontPanel& panel)
                           },
                       .dropped = [this] { return closing_ || panel_.trx().link().PortOpen(); },
                       .interval = LineRetryInterval,
-                      .onDropped = [this] { pressDropped(QStringLiteral("Reconnect to CU")); }}),
+                      .onDropped = [this] { pressDropped(ReconnectItem); }}),
       closeDownWait_({.lineFree = [this] { return !lineHeld(closeDownWait_.Waited()); },
                       .dropped = [this] { return closing_; },
                       .interval = LineRetryInterval}) {
@@ -63,7 +66,7 @@ void PowerControl::BONOFFClick(bool closeLink) {
         return;
     }
     if (letGoWaits({})) {
-        letGoKey_ = QStringLiteral("SUPPLY ON/OFF");
+        letGoKey_ = SupplyKey;
         letGoWait_.Start([this, closeLink] {
             if (panel_.trx().link().PortOpen()) PowerOff(closeLink);
         });
@@ -328,7 +331,7 @@ void PowerControl::MRECCUClick() {
         // As SUPPLY ON/OFF: put off while the unit may be keyed and a character is on
         // the wire.
         if (letGoWaits({})) {
-            letGoKey_ = QStringLiteral("Reconnect to CU");
+            letGoKey_ = ReconnectItem;
             letGoWait_.Start([this] {
                 if (panel_.trx().link().PortOpen()) MRECCUClick();
             });

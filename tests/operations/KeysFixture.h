@@ -58,33 +58,29 @@ class KeysTest : public OperationsTest {
         display.onRunGUI = nullptr;
     }
     void click(PanelKey key) { ops().Keys().Click(key); }
-    // Clicks key; at the first event pass inside that click in which when() holds (for
+    // Runs operation; at the first event pass inside it in which when() holds (for
     // example: an exchange is on the wire), runs action once. True when it ran.
-    bool clickRunningInside(PanelKey key, const std::function<bool()>& when,
-                            const std::function<void()>& action) {
+    bool runningInside(const std::function<void()>& operation, const std::function<bool()>& when,
+                       const std::function<void()>& action) {
         bool ran = false;
         display.onRunGUI = [&] {
             if (ran || !when()) return;
             ran = true;
             action();
         };
-        click(key);
+        operation();
         display.onRunGUI = nullptr;
         return ran;
     }
+    // The same inside a click on key.
+    bool clickRunningInside(PanelKey key, const std::function<bool()>& when,
+                            const std::function<void()>& action) {
+        return runningInside([&] { click(key); }, when, action);
+    }
     bool onTheWire() { return link().ExchangeInFlight(); }
-    // Runs the transmit repeat's tick; at the first event pass inside its send, runs
-    // action once. True when it ran.
+    // The same inside the transmit repeat's send.
     bool repeatRunningInside(const std::function<void()>& action) {
-        bool ran = false;
-        display.onRunGUI = [&] {
-            if (ran || !onTheWire()) return;
-            ran = true;
-            action();
-        };
-        ops().Keys().TXTimer();
-        display.onRunGUI = nullptr;
-        return ran;
+        return runningInside([this] { ops().Keys().TXTimer(); }, [this] { return onTheWire(); }, action);
     }
     // Powered on and transmitting, the record emptied.
     void startTransmitting() {

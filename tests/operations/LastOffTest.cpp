@@ -125,17 +125,12 @@ TEST_F(KeysTest, AReconnectInThePauseRunsItsPowerOnOnItsOwnStack) {
     // the restore's first character.
     sim.scriptAnswer(1, Answer::Dle());
     sim.scriptAnswer(15, Answer::Dle());
-    bool asked = false;
     bool letGoAtOnce = false;
-    display.onRunGUI = [&] {
-        if (asked || !link().Reconnecting()) return;
-        asked = true;
-        ops().Power().MRECCUClick();
-        letGoAtOnce = !link().PortOpen();
-    };
-    ops().Keys().TXTimer();
-    display.onRunGUI = nullptr;
-    ASSERT_TRUE(asked);
+    ASSERT_TRUE(runningInside([this] { ops().Keys().TXTimer(); }, [this] { return link().Reconnecting(); },
+                              [&] {
+                                  ops().Power().MRECCUClick();
+                                  letGoAtOnce = !link().PortOpen();
+                              }));
     EXPECT_TRUE(letGoAtOnce) << "a let-go waits for no rebuild";
     EXPECT_FALSE(link().PortOpen()) << "no power-on inside the rebuild";
     ASSERT_TRUE(waitUntil([this] { return ops().Power().RadioUp(); }, 20s));
@@ -179,17 +174,13 @@ TEST_F(KeysTest, AStopSignalInsideTransmitsOffDoesNotSendItAgain) {
 TEST_F(KeysTest, AStopSignalInsideAPowerOffsLastOffGoesOnAfterIt) {
     ASSERT_NO_FATAL_FAILURE(startTransmitting());
     sim.scriptAnswer(1, Answer::Dle());
-    bool asked = false;
     bool waited = false;
-    display.onRunGUI = [&] {
-        if (asked || !link().LastOffRunning()) return;
-        asked = true;
-        ops().Power().CloseProgramWhenLineFree();
-        waited = display.ends == 0 && link().PortOpen();
-    };
-    ops().Power().BONOFFClick(true);
-    display.onRunGUI = nullptr;
-    ASSERT_TRUE(asked);
+    ASSERT_TRUE(runningInside([this] { ops().Power().BONOFFClick(true); },
+                              [this] { return link().LastOffRunning(); },
+                              [&] {
+                                  ops().Power().CloseProgramWhenLineFree();
+                                  waited = display.ends == 0 && link().PortOpen();
+                              }));
     EXPECT_TRUE(waited) << "nothing nests inside the last off";
     EXPECT_EQ(received(), printable("#" + ACK + Opening + "#" + DLE));
     ASSERT_TRUE(waitUntil([this] { return display.ends > 0; }, 5s)) << "the stop signal still ends it";
