@@ -29,8 +29,8 @@
 
 #include "BandScanWiring.h"
 #include "CuSimulator.h"
-#include "Pump.h"
 #include "PanelFixture.h"
+#include "Pump.h"
 #include "ScanTestSupport.h"
 
 using namespace std::chrono_literals;
@@ -356,8 +356,14 @@ TEST_F(ScanWindow, TheScanWindowsBoxesAndFileDialogsOpenOverIt) {
             box->button(QMessageBox::Ok)->click();
         } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
             opened.push_back({QStringLiteral("files"), files->windowTitle(), files->parentWidget()});
-            // Opens, but its first read fails.
-            files->selectFile(QStringLiteral("/proc/self/mem"));
+            // Opens, but its first read fails. Typed into the name field: selectFile
+            // leaves that field alone once it has the focus, which a busy machine may
+            // give it before this tick, and the dialog would open the folder instead.
+            const QString unreadable = QStringLiteral("/proc/self/mem");
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(unreadable);
+            else
+                files->selectFile(unreadable);
             static_cast<QDialog*>(files)->accept();  // the file dialog's own check runs
         }
     });
