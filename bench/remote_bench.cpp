@@ -48,6 +48,7 @@ struct NoDialogs : UserDialogs {
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }
+    void CloseBoxes() override {}
 };
 
 struct Figures {

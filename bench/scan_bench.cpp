@@ -46,6 +46,7 @@ class QuietDialogs : public UserDialogs {
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }
+    void CloseBoxes() override {}
 };
 
 // CPU time (user and system) of the calling thread, in seconds.

@@ -51,6 +51,7 @@ struct SilentDialogs : UserDialogs {
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }
+    void CloseBoxes() override {}
 };
 
 double seconds(clockid_t clock) {

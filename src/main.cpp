@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
     // without its question.
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::Received, start.window.get(),
-                     [&power = start.window->Power()] { power.CloseProgramWhenLineFree(); });
+                     [&power = start.window->Power()] { power.CloseProgramUnattended(); });
+    // The unit is unkeyed before a repeated signal may end the process.
+    start.window->Ops().OnLastOff = [](bool running) { StopSignals::HoldRepeats(running); };
     // The band-scan window: built by the first "Band scan window"; gone before the main window.
     BandScanOnDemand bandScan(*start.window);
     start.window->show();

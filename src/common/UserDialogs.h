@@ -19,4 +19,6 @@ class UserDialogs {
     virtual QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString SaveFileName(const QString& caption, const QString& folder, const QString& proposedName,
                                  const QString& filter) = 0;
+    // Closes the boxes open now, as if closed without an answer (a question: Closed).
+    virtual void CloseBoxes() = 0;
 };

@@ -11,6 +11,7 @@ class NoDisplay final : public PanelDisplay {
   public:
     void AddMessage(const QString&) override {}
     void RunGUI() override {}
+    void RunGUIWithoutInput() override {}
     void EnableLog() override {}
     int AppendLogLines(const QString&) override { return 0; }
     void AppendToLogLine(int, const QString&) override {}
@@ -90,7 +91,17 @@ void FrontPanel::AddMessage(const QString& text) {
     Display().AddMessage(text);
 }
 void FrontPanel::RunGUI() {
-    Display().RunGUI();
+    // Every event pass of the panel and its link comes here: an operation is on the
+    // stack while one runs. Inside the last off the user's input waits for its end.
+    ++eventPasses_;
+    if (trx_.link().LastOffRunning())
+        Display().RunGUIWithoutInput();
+    else
+        Display().RunGUI();
+    --eventPasses_;
+}
+void FrontPanel::LastOffRuns(bool running) {
+    if (OnLastOff) OnLastOff(running);
 }
 void FrontPanel::EnableLog() {
     Display().EnableLog();

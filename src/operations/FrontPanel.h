@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "AutoRepeat.h"
@@ -78,7 +79,12 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
     void PowerOff(bool closeLink) override { power_.PowerOffForTheRebuild(closeLink); }
     void PowerOn() override { power_.PowerOn(); }
     void SerialLineLost() override { power_.LineLost(); }
-    void ExchangeStarting() override { power_.ExchangeStarting(); }
+    void LastOffRuns(bool running) override;
+    // Told when the last off starts and ends (the program holds a repeated stop signal
+    // meanwhile); none: nobody is told.
+    std::function<void(bool running)> OnLastOff;
+    // An event pass of the panel (RunGUI) is on the stack: an operation processes events.
+    bool InsideAnEventPass() const { return eventPasses_ > 0; }
 
     // ---- PanelView: forwarded to the display (PanelViewForward). These also run the
     // status poll's timer or keep the SPEAKER light's flag.
@@ -185,6 +191,7 @@ class FrontPanel : public LinkHost, public PanelViewForward, public PanelActions
 
   private:
     PanelView& ForwardTarget() override { return Display(); }
+    int eventPasses_ = 0;
     // False while a channel is on RX or the radio is off: the refresh then shows only
     // the key rules.
     bool showsState() const;

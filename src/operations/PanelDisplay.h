@@ -15,6 +15,11 @@
 
 class PanelDisplay : public MessageLog, public PanelView {
   public:
+    // Processes all pending window events once, but holds the user's input (mouse, keys,
+    // the window's close) until a pass that takes it; the window still paints, timers and
+    // sockets still run.
+    virtual void RunGUIWithoutInput() = 0;
+
     // The refresh of the whole panel from CurState and the panel's flags, in the two
     // halves on either side of the filter send of an idle panel: first the tune-step
     // lamps, the status display, the filter, switch, AGC and mode lights and the split

@@ -37,21 +37,15 @@ constexpr QLatin1String ReconnectItem("Reconnect to CU");
 
 PowerControl::PowerControl(FrontPanel& panel)
     : panel_(panel),
-      letGoWait_({.lineFree = [this] { return !letGoWaits(letGoWait_.Waited()); },
+      letGoWait_({.lineFree = [this] { return !insideAnOperation(); },
                   .dropped = [this] { return closing_; },
-                  .refusedNow = [this] { return panel_.trx().link().CmdBusy; },
                   .interval = LineRetryInterval,
                   .onDropped = [this] { pressDropped(letGoKey_); }}),
-      reconnectWait_({.lineFree =
-                          [this] {
-                              const CuLink& link = panel_.trx().link();
-                              return !link.ExchangeInFlight() && !link.Reconnecting() && !lettingGo_ &&
-                                     !beforeAnExchange_;
-                          },
-                      .dropped = [this] { return closing_ || panel_.trx().link().PortOpen(); },
-                      .interval = LineRetryInterval,
-                      .onDropped = [this] { pressDropped(ReconnectItem); }}),
-      closeDownWait_({.lineFree = [this] { return !lineHeld(closeDownWait_.Waited()); },
+      powerOnWait_({.lineFree = [this] { return !insideAnOperation(); },
+                    .dropped = [this] { return closing_ || panel_.trx().link().PortOpen(); },
+                    .interval = LineRetryInterval,
+                    .onDropped = [this] { pressDropped(powerOnKey_); }}),
+      closeDownWait_({.lineFree = [this] { return !lineHeld(); },
                       .dropped = [this] { return closing_; },
                       .interval = LineRetryInterval}) {
     FLSP_RCMD.setInterval(HousekeepingInterval);
@@ -62,10 +56,10 @@ void PowerControl::BONOFFClick(bool closeLink) {
     CuLink& link = panel_.trx().link();
     if (link.CmdBusy || closing_) return;
     if (!link.PortOpen()) {
-        PowerOn();
+        powerOnOnItsOwnStack(SupplyKey, [this] { PowerOn(); });
         return;
     }
-    if (letGoWaits({})) {
+    if (letGoWaits()) {
         letGoKey_ = SupplyKey;
         letGoWait_.Start([this, closeLink] {
             if (panel_.trx().link().PortOpen()) PowerOff(closeLink);
@@ -80,17 +74,35 @@ bool PowerControl::lineUp() {
     return link.PortOpen() && !link.ShutDown() && !link.port().lineLost();
 }
 
-bool PowerControl::lineHeld(std::chrono::milliseconds waited) {
+bool PowerControl::lineHeld() {
     const CuLink& link = panel_.trx().link();
-    // The last off is bounded by its own Bound; a character by its tries. Nothing else
-    // holds a way out: not a rebuild, not a box.
-    return link.LastOffRunning() || (lineUp() && link.CharacterOnTheWire() && waited < CharacterBound);
+    // The last off is bounded by its own Bound; a character by its answer's time-out.
+    // Nothing else holds a way out: not a rebuild, not a box, not a log line's events.
+    return link.LastOffRunning() || (lineUp() && link.CharacterOnTheWire());
 }
 
-bool PowerControl::letGoWaits(std::chrono::milliseconds waited) {
-    // Not keyed, a let-go goes at once, as ever; keyed, its off must not meet the
-    // character's answer.
-    return panel_.Keys().TransmissionNow().MayBeKeyed() && lineHeld(waited);
+bool PowerControl::insideAnOperation() {
+    const CuLink& link = panel_.trx().link();
+    return panel_.InsideAnEventPass() || link.ExchangeInFlight() || link.Reconnecting() || lettingGo_ ||
+           link.CmdBusy;
+}
+
+bool PowerControl::letGoWaits() {
+    // Not keyed, a let-go goes at once, as ever; keyed, it is not run inside the
+    // operation whose exchange is under way (which would go on against a closed port).
+    const CuLink& link = panel_.trx().link();
+    return panel_.Keys().TransmissionNow().MayBeKeyed() && (lineHeld() || link.ExchangeUnderWay());
+}
+
+void PowerControl::powerOnOnItsOwnStack(const QString& key, std::function<void()> powerOn) {
+    // Never a power-on inside an exchange, a rebuild (its boxes included) or a let-go:
+    // it would meet their state.
+    if (!insideAnOperation()) {
+        powerOn();
+        return;
+    }
+    powerOnKey_ = key;
+    powerOnWait_.Start(std::move(powerOn));
 }
 
 void PowerControl::pressDropped(const QString& key) {
@@ -243,18 +255,18 @@ void PowerControl::letGo(bool closeLink, bool forTheRebuild) {
         link.AbandonRebuild();
     }
     panel_.UpdateTimers();
-    display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF(OFF)"));
-    display.SetKeyColor(PanelKey::BONOFF, OffColour);
+    showSupplyOff(QStringLiteral("SUPPLY\nON/OFF(OFF)"));
     if (panel_.Config().radio.MStatus) link.StatusOn = false;
     // The rebuild's own half leaves the off owed to its power-on, which sends it first.
-    bool linkEnded = false;
+    bool lastOffRan = false;
     if (forTheRebuild)
         panel_.Keys().WriteTransmission({});
     else
-        linkEnded = carryTheLastOff(closeLink);
-    // The key ends the link and clears the log; a reconnection keeps both.
+        lastOffRan = carryTheLastOff(closeLink);
+    // The key ends the link and clears the log; a reconnection keeps both. The last off
+    // ended the link itself where it ran.
     if (closeLink) {
-        if (!linkEnded) link.CloseRemote();
+        if (!lastOffRan) link.CloseRemote();
         display.ClearLog();
     }
     link.ClosePort();
@@ -294,6 +306,12 @@ bool PowerControl::carryTheLastOff(bool endLink) {
     return true;
 }
 
+void PowerControl::showSupplyOff(const QString& caption) {
+    PanelDisplay& display = panel_.Display();
+    display.SetKeyCaption(PanelKey::BONOFF, caption);
+    display.SetKeyColor(PanelKey::BONOFF, OffColour);
+}
+
 void PowerControl::forgetSession() {
     // Events the unit reported to this session are not the next one's: they would set
     // HighSWR or PowerReduced again after the power-on cleared them.
@@ -328,9 +346,8 @@ void PowerControl::MRECCUClick() {
     CuLink& link = panel_.trx().link();
     if (link.CmdBusy || closing_) return;
     if (link.PortOpen()) {
-        // As SUPPLY ON/OFF: put off while the unit may be keyed and a character is on
-        // the wire.
-        if (letGoWaits({})) {
+        // As SUPPLY ON/OFF: put off while the unit may be keyed and an exchange is under way.
+        if (letGoWaits()) {
             letGoKey_ = ReconnectItem;
             letGoWait_.Start([this] {
                 if (panel_.trx().link().PortOpen()) MRECCUClick();
@@ -341,12 +358,7 @@ void PowerControl::MRECCUClick() {
     }
     //% "Trying to reconnect to the CU."
     panel_.AddMessage(qtTrId("skanti.trytorec"));
-    // Never a power-on inside an exchange or a rebuild: it would meet their state.
-    if (link.ExchangeInFlight() || link.Reconnecting() || lettingGo_ || beforeAnExchange_) {
-        reconnectWait_.Start([this] { reconnectNow(); });
-        return;
-    }
-    reconnectNow();
+    powerOnOnItsOwnStack(ReconnectItem, [this] { reconnectNow(); });
 }
 
 void PowerControl::reconnectNow() {
@@ -384,8 +396,7 @@ void PowerControl::MRESETClick() {
     forgetSession();
     link.ClosePort();
     panel_.UpdateTimers();
-    display.SetKeyCaption(PanelKey::BONOFF, QStringLiteral("SUPPLY\nON/OFF (OFF)"));
-    display.SetKeyColor(PanelKey::BONOFF, OffColour);
+    showSupplyOff(QStringLiteral("SUPPLY\nON/OFF (OFF)"));
     display.ClearKeyColor(PanelKey::BTXONOFF);
     display.BlankDisplays();
     panel_.DisableAllControls();
@@ -431,8 +442,16 @@ void PowerControl::CloseProgram() {
     closeDownOrWait();
 }
 
-void PowerControl::CloseProgramWhenLineFree() {
-    if (!closing_) unattended_ = true;
+void PowerControl::CloseProgramUnattended() {
+    if (closing_) {
+        // Exit's own close-down: from now on nobody need answer a box; one open is closed.
+        if (!unattended_) {
+            unattended_ = true;
+            if (closeDownBoxOpen_) panel_.Dialogs().CloseBoxes();
+        }
+        return;
+    }
+    unattended_ = true;
     closeDownOrWait();
 }
 
@@ -440,7 +459,7 @@ void PowerControl::closeDownOrWait() {
     // One close-down: what its own events start (a stop signal, a late Yes to the Exit
     // question, No to the retry question) finds it under way.
     if (closing_) return;
-    if (!lineHeld({})) {
+    if (!lineHeld()) {
         closeDown();
         return;
     }
@@ -448,51 +467,51 @@ void PowerControl::closeDownOrWait() {
     if (!closeDownWait_.Waiting()) closeDownWait_.Start([this] { closeDown(); });
 }
 
-void PowerControl::ExchangeStarting() {
-    // A way out does not start inside another's own sends (a let-go's DLE).
-    if (lettingGo_) return;
-    // What runs here is inside the operation whose exchange starts.
-    const bool outer = beforeAnExchange_;
-    beforeAnExchange_ = true;
-    closeDownWait_.TryNow();
-    letGoWait_.TryNow();
-    beforeAnExchange_ = outer;
-}
-
 void PowerControl::closeDown() {
     if (closing_) return;
     CuLink& link = panel_.trx().link();
+    KeyOperations& keys = panel_.Keys();
     closing_ = true;
     lettingGo_ = true;
     closeDownWait_.Drop();
-    reconnectWait_.Drop();
+    powerOnWait_.Drop();
     radioUp_ = false;
     forgetSession();
     panel_.UpdateTimers();
     if (panel_.Config().radio.MStatus) link.StatusOn = false;
-    // A rebuild between its halves still holds the radio: the last off opens the port.
-    if (link.PortOpen() || link.Reconnecting()) {
+    // An off owed is carried whatever the port's state: the last off opens the port
+    // itself (a rebuild between its halves, a let-go whose off was not taken, a lost
+    // line, a refused opening). Inside an exchange's events, both go between its tries.
+    if (link.PortOpen() || link.Reconnecting() || keys.TransmissionNow().MayBeKeyed()) {
         link.AbandonRebuild();
-        if (!carryTheLastOff(true)) link.CloseRemote();
-        link.ClosePort();  // lets the DLE leave the port first
+        if (!carryTheLastOff(true)) LastOff(link).EndLink();
     }
+    const bool offStillOwed = keys.TransmissionNow().offOwed;
     // Code that this close-down returns into (a power-on asked from inside a
     // reconnection, say) finds the link shut and unwinds without sending.
     link.Shutdown();
-    // Nobody may be there to read a box after a stop signal.
+    // The off's failure is in the log already.
+    if (offStillOwed) reportUnattended(qtTrId("skanti.lastoffnottaken"), true);
     QStringList failures;
     QString failure;
-    QString* report = unattended_ ? &failure : nullptr;
-    if (panel_.Config().ConfigLoaded && !panel_.ConfigStore().SaveConfig(report) && report)
-        failures << failure;
-    if (panel_.Files().LastStateLoaded && !panel_.Files().SaveLastState(report) && report)
-        failures << failure;
+    if (panel_.Config().ConfigLoaded && !panel_.ConfigStore().SaveConfig(&failure)) failures << failure;
+    if (panel_.Files().LastStateLoaded && !panel_.Files().SaveLastState(&failure)) failures << failure;
     for (const QString& text : std::as_const(failures)) {
-        panel_.AddMessage(text);
-        std::fprintf(stderr, "ravolent: %s\n",
-                     qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        if (!unattended_) {
+            closeDownBoxOpen_ = true;
+            panel_.Dialogs().ShowMessage(qtTrId("skanti.error"), text, UserDialogs::Icon::Error);
+            closeDownBoxOpen_ = false;
+            // Answered: shown. Closed by a stop signal: reported as its close-down reports.
+            if (!unattended_) continue;
+        }
+        reportUnattended(text, false);
     }
     panel_.Display().EndProgram(0);
+}
+
+void PowerControl::reportUnattended(const QString& text, bool logged) {
+    if (!logged) panel_.AddMessage(text);
+    std::fprintf(stderr, "ravolent: %s\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 }
 
 void PowerControl::FLSP_RCMDTimer() {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 
 #include "LineFreeWait.h"
 
@@ -23,8 +24,9 @@ class PowerControl {
     explicit PowerControl(FrontPanel& panel);
 
     // SUPPLY ON/OFF: nothing while CmdBusy is set or closing; powers on when the port is
-    // closed, otherwise off (closeLink: with DLE and the log cleared). A power-off asked
-    // while the unit may be keyed and a character is on the wire waits for it (letGoWait_).
+    // closed, otherwise off (closeLink: with DLE and the log cleared). A power-off pressed
+    // inside an exchange while the unit may be keyed, and a power-on pressed inside an
+    // exchange, a rebuild or a let-go, run once that operation has unwound.
     void BONOFFClick(bool closeLink);
     // Port, link, the radio brought to the last state (or read from it with firmware
     // 92.0), the timers and the remote server. A port that cannot be opened shows "Can't
@@ -44,9 +46,8 @@ class PowerControl {
     bool RadioUp() const { return radioUp_; }
     void SetRadioUp(bool up) { radioUp_ = up; }
 
-    // Reconnect to CU: power off keeping the link, a pause, power on. The power-off waits
-    // as SUPPLY ON/OFF's does; asked inside an exchange or a rebuild, the power-on runs
-    // on its own stack once that has unwound (reconnectWait_).
+    // Reconnect to CU: power off keeping the link, a pause, power on. Both wait as SUPPLY
+    // ON/OFF's do: the power-on always runs on its own stack (powerOnWait_).
     void MRECCUClick();
     // Reset RTX: "!", the port closed by hand (nothing saved, no DLE), 7 s, power on. A
     // "!" not taken is followed by the last off while the unit may be keyed.
@@ -60,22 +61,19 @@ class PowerControl {
     // The serial line was lost in an exchange: "power off" without touching the line.
     void LineLost();
 
-    // File > Exit after its question, or No to the retry question: timers stopped, the
-    // last off where the unit may be keyed, the link ended, the port closed, what was
-    // loaded saved, the process ended with status 0. Runs once; asked while a character
-    // is on the wire or the last off runs, it waits for them (closeDownWait_).
+    // File > Exit after its question, the window's close, or No to the retry question:
+    // timers stopped, the last off wherever an off may be owed (it opens the port itself),
+    // the link ended, the port closed, what was loaded saved, the process ended with
+    // status 0. Runs once; asked while the last off runs, it waits for it (closeDownWait_).
+    // An off it could not carry is written to the log and to standard error.
     void CloseProgram();
     // The same from a stop signal: no question, and no box: a failed save is reported
-    // on standard error and in the log.
-    void CloseProgramWhenLineFree();
-    // How often a waiting way out looks at the line. A character held longer than
-    // CharacterBound is held in events (a box opened inside its exchange), not on the wire.
+    // on standard error and in the log. Inside Exit's own close-down, its box is closed
+    // and the rest reported so.
+    void CloseProgramUnattended();
+    // How often a waiting way out or press looks at the line.
     static constexpr std::chrono::milliseconds LineRetryInterval{50};
-    static constexpr std::chrono::seconds CharacterBound{30};
     bool Closing() const { return closing_; }
-    // An exchange is about to start (LinkHost::ExchangeStarting): a way out waiting for
-    // the exchange before it goes now, unless a let-go is under way.
-    void ExchangeStarting();
 
     // The 500 ms housekeeping timer: runs by the panel's rule while the radio is on and
     // Housekeeping (not owned; null: nothing to do) has work.
@@ -107,37 +105,49 @@ class PowerControl {
     // A transmission believed becomes an owed off; the last off carries it (endLink:
     // and ends the link; the port is closed). True when the last off ran.
     bool carryTheLastOff(bool endLink);
+    // The radio's going shown on SUPPLY ON/OFF (caption as each way out writes it).
+    void showSupplyOff(const QString& caption);
     // Reconnect to CU's power-on, after the unit's side of the line has settled.
     void reconnectNow();
     // The port is open on a link the close-down has not shut, the line not lost.
     bool lineUp();
-    // The line is held for a way out that waited waited: the last off runs, or a
-    // character is on the wire (for at most CharacterBound).
-    bool lineHeld(std::chrono::milliseconds waited);
-    // A let-go waits: the unit may be keyed and the line is held.
-    bool letGoWaits(std::chrono::milliseconds waited);
+    // The line is held for a way out: the last off runs, or a character is on the wire.
+    bool lineHeld();
+    // A press of SUPPLY ON/OFF or Reconnect to CU came inside an operation that is
+    // still on the stack: an event pass of the panel, an exchange, a rebuild, a let-go,
+    // the last off, or CmdBusy held.
+    bool insideAnOperation();
+    // A let-go pressed now waits: the unit may be keyed, and an exchange is under way or
+    // the line is held.
+    bool letGoWaits();
     void closeDownOrWait();
     void closeDown();
+    // A way out's failure, where nobody may read a box: to the log and to standard error.
+    void reportUnattended(const QString& text, bool logged);
     // Where the radio is let go (not a DLE's power cycle): the status events not yet
     // reported dropped, the flash's hold released, a put-off let-go dropped.
     void forgetSession();
     // "%1 not carried out." for a press dropped.
     void pressDropped(const QString& key);
+    // The power-on of key (SUPPLY ON/OFF, Reconnect to CU) once no operation is on the
+    // stack; at once where none is.
+    void powerOnOnItsOwnStack(const QString& key, std::function<void()> powerOn);
 
     FrontPanel& panel_;
     bool closing_ = false;
-    bool unattended_ = false;        // the close-down asked by a stop signal
+    bool unattended_ = false;        // no box: a stop signal asked, or came in the close-down
+    bool closeDownBoxOpen_ = false;  // the close-down shows a failed save
     bool lettingGo_ = false;         // inside PowerOff or the close-down
-    bool beforeAnExchange_ = false;  // inside ExchangeStarting
     bool radioUp_ = false;           // from the end of a power-on to the power-off
-    // SUPPLY ON/OFF's power-off or Reconnect to CU waiting for a character on the wire;
-    // dropped (logged) when CmdBusy is set then, closing, or the radio let go meanwhile;
-    // a later press replaces it.
+    // SUPPLY ON/OFF's power-off or Reconnect to CU pressed inside an exchange while the
+    // unit may be keyed, until no operation is on the stack; dropped (logged) when
+    // closing or the radio let go meanwhile; a later press replaces it.
     LineFreeWait letGoWait_;
     QString letGoKey_;  // the press waiting there, for the log
-    // Reconnect to CU's power-on, once no exchange and no rebuild are on the stack;
+    // A power-on (SUPPLY ON/OFF, Reconnect to CU) until no operation is on the stack;
     // dropped (logged) when closing or the radio is on again meanwhile.
-    LineFreeWait reconnectWait_;
-    // The close-down waiting for the line; never dropped.
+    LineFreeWait powerOnWait_;
+    QString powerOnKey_;
+    // The close-down waiting for the last off; never dropped.
     LineFreeWait closeDownWait_;
 };

@@ -286,3 +286,7 @@ bool TTRP::eventFilter(QObject* watched, QEvent* event) {
 void TTRP::RunGUI() {
     QCoreApplication::processEvents();
 }
+
+void TTRP::RunGUIWithoutInput() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -78,6 +78,7 @@ class TTRP : public QMainWindow, public PanelDisplay {
     // ---- MessageLog
     void AddMessage(const QString& text) override;
     void RunGUI() override;
+    void RunGUIWithoutInput() override;
     void EnableLog() override;
     int AppendLogLines(const QString& text) override;
     void AppendToLogLine(int index, const QString& text) override;

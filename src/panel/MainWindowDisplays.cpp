@@ -31,12 +31,12 @@ QString TTRP::GetTXString() const {
 
 void TTRP::DispRXf(bool showNow) {
     PutRXString(display::RXText(trx_.CurState, trx_.Step10Display));
-    if (showNow) RunGUI();
+    if (showNow) ops_.RunGUI();
 }
 
 void TTRP::DispTXf(bool showNow) {
     PutTXString(display::TXText(trx_.CurState));
-    if (showNow) RunGUI();
+    if (showNow) ops_.RunGUI();
 }
 
 QString TTRP::FormatBFOFreq(const QString& reply) {

@@ -140,7 +140,7 @@ void TTRP::SetActiveButtons() {
     if (s.Scanning) {
         DisableAllButtons();
         BENTER->setEnabled(true);
-        RunGUI();
+        ops_.RunGUI();
         return;
     }
     BTRANS->setEnabled(s.TXOn);
@@ -303,7 +303,7 @@ void TTRP::FLASHTimer() {
     if (!ops_.UpdateTimers().FLASH) return;
     FlashToggle = !FlashToggle;
     if (TJButton* key = s.Transmitting ? FlashButtonTX : FlashButton) SetLit(key, FlashToggle);
-    RunGUI();
+    ops_.RunGUI();
 }
 
 void TTRP::LightLamp(Lamp lamp) {

@@ -12,11 +12,33 @@ namespace {
 // The handler's end of the pipe (-1: no object active). Written only while the
 // handler is not installed for any signal.
 volatile sig_atomic_t writeEnd = -1;
+// Each signal of Numbers has arrived once since the handler was installed.
+volatile sig_atomic_t arrived[StopSignals::Numbers.size()] = {};
+// A repeat is reported, not given its default action.
+volatile sig_atomic_t repeatsHeld = 0;
 
-// Runs on whatever thread the signal interrupts: only async-signal-safe calls. The
-// signal's own default action is back already (SA_RESETHAND).
+std::size_t indexOf(int number) {
+    for (std::size_t i = 0; i < StopSignals::Numbers.size(); ++i)
+        if (StopSignals::Numbers[i] == number) return i;
+    return 0;
+}
+
+// Runs on whatever thread the signal interrupts: only async-signal-safe calls.
 void onStopSignal(int number) {
     const int savedErrno = errno;
+    const std::size_t i = indexOf(number);
+    if (arrived[i] && !repeatsHeld) {
+        // The same again: its default action, once this handler returns (the signal is
+        // held off until then).
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(number, &fallback, nullptr);
+        raise(number);
+        errno = savedErrno;
+        return;
+    }
+    arrived[i] = 1;
     const auto byte = static_cast<unsigned char>(number);
     // A full pipe (signals nobody read yet) loses nothing that matters: one byte is
     // enough to start the close-down.
@@ -38,12 +60,11 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     // The three are held off while the handler runs, so that it finishes before any
-    // of them takes its default action; a signal is handled once, then has its
-    // default action again (the others keep the handler); interrupted system calls
-    // resume.
+    // of them takes its default action; interrupted system calls resume.
     sigemptyset(&action.sa_mask);
     for (const int number : Numbers) sigaddset(&action.sa_mask, number);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
+    for (auto& once : arrived) once = 0;
     for (std::size_t i = 0; i < Numbers.size(); ++i) {
         struct sigaction found {};
         if (sigaction(Numbers[i], nullptr, &found) != 0 || found.sa_handler == SIG_IGN) continue;
@@ -60,6 +81,10 @@ StopSignals::~StopSignals() {
     close(writeEnd);
     writeEnd = -1;
     close(readEnd_);
+}
+
+void StopSignals::HoldRepeats(bool hold) {
+    repeatsHeld = hold ? 1 : 0;
 }
 
 void StopSignals::readPipe() {

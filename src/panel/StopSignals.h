@@ -5,12 +5,12 @@
 //
 // The asynchronous handler does no more than is safe there: it writes the signal's
 // number to a pipe. A socket notifier on the other end of the pipe emits Received once
-// the event loop (or an event pass inside a wait) reads it. The signal that arrived
-// has its default action back from then on (the system resets it as the handler is
-// entered), so the same signal again ends the process at once, whatever the first one
-// started: a second Ctrl+C. The other two keep the handler and are reported as well;
-// a logout sends SIGTERM and SIGHUP together, and the second must not cut short the
-// close-down the first started (the receiver starts no second one).
+// the event loop (or an event pass inside a wait) reads it. The same signal again ends
+// the process at once with the signal's default action, whatever the first one started
+// (a second Ctrl+C), except while repeats are held (the last off runs: the unit must be
+// unkeyed first); one held is reported and ends nothing. The other two are reported as
+// well; a logout sends SIGTERM and SIGHUP together, and the second must not cut short
+// the close-down the first started (the receiver starts no second one).
 //
 // A signal that is ignored when the object is built (a program started under nohup,
 // or in the background by a non-interactive shell) stays ignored. The destructor puts
@@ -38,6 +38,8 @@ class StopSignals : public QObject {
     // False when no pipe could be made, or another object is active: the signals then
     // keep the actions they had.
     bool Active() const { return readEnd_ >= 0; }
+    // While hold is true a repeated signal is reported, not given its default action.
+    static void HoldRepeats(bool hold);
 
   signals:
     // signalNumber is SIGTERM, SIGHUP or SIGINT.

@@ -44,16 +44,29 @@ QString defaultSuffix(const QString& filter) {
 
 void WidgetDialogs::ShowMessage(const QString& title, const QString& text, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent_);
-    box.exec();
+    showModal(box);
 }
 
 UserDialogs::Answer WidgetDialogs::AskYesNo(const QString& title, const QString& text, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
     box.setEscapeButton(QMessageBox::No);
-    const int result = box.exec();
+    const int result = showModal(box);
     if (result == QMessageBox::Yes) return Answer::Yes;
     if (result == QMessageBox::No) return Answer::No;
     return Answer::Closed;
+}
+
+int WidgetDialogs::showModal(QMessageBox& box) {
+    open_.append(&box);
+    const int result = box.exec();
+    open_.removeAll(&box);
+    return result;
+}
+
+void WidgetDialogs::CloseBoxes() {
+    // The innermost first: each ends its own event loop.
+    for (qsizetype i = open_.size(); i-- > 0;)
+        if (QMessageBox* box = open_.at(i)) box->done(QDialog::Rejected);
 }
 
 QString WidgetDialogs::OpenFileName(const QString& caption, const QString& folder, const QString& filter) {

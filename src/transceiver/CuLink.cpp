@@ -39,6 +39,18 @@ QString receivedMessage(const QString& what) {
     return message;
 }
 
+// Marks a span (an exchange, a character) as being on the wire for as long as it runs.
+class InFlight {
+  public:
+    explicit InFlight(bool& flag) : flag_(flag) { flag_ = true; }
+    ~InFlight() { flag_ = false; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 }  // namespace
 
 CmdBusyScope::CmdBusyScope(CuLink& link) : link_(link) {
@@ -74,11 +86,14 @@ bool CuLink::GoesOn(unsigned& generation) const {
     return false;
 }
 
+const std::array<std::string_view, 5> CuLink::OpeningParts{cu::cmdOpenRemote, cu::cmdCancel, cu::cmdEnter,
+                                                           cu::cmdEnter, cu::cmdEnter};
+
 bool CuLink::OpenRemote() {
-    const bool opened = SendCommand(cu::cmdOpenRemote) && SendCommand(cu::cmdCancel) &&
-                        SendCommand(cu::cmdEnter) && SendCommand(cu::cmdEnter) && SendCommand(cu::cmdEnter);
-    if (opened) linkDropped_ = false;
-    return opened;
+    for (const std::string_view part : OpeningParts)
+        if (!SendCommand(part)) return false;
+    linkDropped_ = false;
+    return true;
 }
 
 bool CuLink::CloseRemote() {
@@ -99,31 +114,11 @@ CuLink::Answer CuLink::waitAnswer(int& byte) {
     return Answer::Other;
 }
 
-namespace {
-
-// Marks an exchange as being on the wire for as long as it runs.
-class InFlight {
-  public:
-    explicit InFlight(bool& flag) : flag_(flag) { flag_ = true; }
-    ~InFlight() { flag_ = false; }
-    InFlight(const InFlight&) = delete;
-    InFlight& operator=(const InFlight&) = delete;
-
-  private:
-    bool& flag_;
-};
-
-}  // namespace
-
 SendResult CuLink::SendCommand(std::string_view command, std::string_view argument) {
     // One exchange at a time on the wire: a send started from an event handler that
     // runs inside another exchange's log output must not put its bytes in between.
     lastRefused_ = inFlight_;
     if (inFlight_) return SendResult::Outcome::Refused;
-    // A way out put off by the exchange before this one goes first: that exchange's
-    // operation has heard its result. What it did (the port closed, the link shut)
-    // the checks below see.
-    host_.ExchangeStarting();
 
     reconnectedGeneration_ = 0;
     StatusOn = false;
@@ -142,9 +137,7 @@ SendResult CuLink::SendCommand(std::string_view command, std::string_view argume
         if (options_.MStatus) StatusOn = true;
         return SendResult::Outcome::Failed;
     }
-    const SendResult result = sendOnTheWire(text);
-    host_.LineFree();
-    return result;
+    return sendOnTheWire(text);
 }
 
 void CuLink::traceSent(const std::string& text) {
@@ -157,25 +150,31 @@ void CuLink::traceSent(const std::string& text) {
 SendResult CuLink::sendOnTheWire(const std::string& text) {
     {
         const InFlight guard(inFlight_);
-        for (const char c : text) {
-            // Once per character, not again for a resend.
-            if (options_.InterCharDelay > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(options_.InterCharDelay));
-            // A character that was not taken ends the send at once; StatusOn stays false.
-            const Sent sent = sendCharacter(static_cast<uint8_t>(c));
-            if (sent == Sent::Lost) {
-                // The exchange ends here; the panel lets the radio go (the port is
-                // closed, what a power-off keeps is saved) once the guard is off.
-                inFlight_ = false;
-                lineLost();
-                return SendResult::Outcome::Failed;
-            }
-            if (sent == Sent::Dropped) reconnect();
-            if (sent != Sent::Taken) return SendResult::Outcome::Failed;
+        // A character that was not taken ends the send at once; StatusOn stays false.
+        const Sent sent = sendCharacters(text);
+        if (sent == Sent::Lost) {
+            // The exchange ends here; the panel lets the radio go (the port is
+            // closed, what a power-off keeps is saved) once the guard is off.
+            inFlight_ = false;
+            lineLost();
+            return SendResult::Outcome::Failed;
         }
+        if (sent == Sent::Dropped) reconnect();
+        if (sent != Sent::Taken) return SendResult::Outcome::Failed;
     }
     if (options_.MStatus) StatusOn = true;
     return SendResult::Outcome::Taken;
+}
+
+CuLink::Sent CuLink::sendCharacters(const std::string& text, Clock::time_point giveUpAt) {
+    for (const char c : text) {
+        // Once per character, not again for a resend.
+        if (options_.InterCharDelay > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(options_.InterCharDelay));
+        const Sent sent = sendCharacter(static_cast<uint8_t>(c), giveUpAt);
+        if (sent != Sent::Taken) return sent;
+    }
+    return Sent::Taken;
 }
 
 CuLink::Sent CuLink::sendCharacter(uint8_t c, Clock::time_point giveUpAt) {
@@ -186,9 +185,15 @@ CuLink::Sent CuLink::sendCharacter(uint8_t c, Clock::time_point giveUpAt) {
         // doubled answer); it must not be taken for this one.
         while (port_.readByte() >= 0) {
         }
-        if (port_.lineLost() || (!port_.writeByte(c) && port_.lineLost())) return Sent::Lost;
         int byte = -1;
-        switch (waitAnswer(byte)) {
+        Answer answer = Answer::Lost;
+        {
+            // From the write to the answer or the time-out; no event is processed here.
+            const InFlight onTheWire(characterOnTheWire_);
+            if (port_.lineLost() || (!port_.writeByte(c) && port_.lineLost())) return Sent::Lost;
+            answer = waitAnswer(byte);
+        }
+        switch (answer) {
             case Answer::Lost:
                 return Sent::Lost;
             case Answer::Ack:
@@ -276,7 +281,6 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
     // CmdBusy is left to the exchange that holds the line.
     lastRefused_ = inFlight_;
     if (inFlight_) return reply;
-    host_.ExchangeStarting();
     if (shutDown_) {
         CmdBusy = false;
         return reply;
@@ -292,6 +296,7 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
             while (port_.readByte() >= 0) {
             }
             const auto deadline = Clock::now() + timeout;
+            const InFlight onTheWire(characterOnTheWire_);
             if (!writeWithin(ACK, deadline)) {
                 if (port_.lineLost()) break;
                 continue;  // a character that cannot be pulled is missing
@@ -306,7 +311,6 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
         // Nothing more can come: the reply is what arrived; the panel lets go.
         CmdBusy = false;
         lineLost();
-        host_.LineFree();
         return reply;
     }
     if (options_.MSHOWC) {
@@ -314,7 +318,6 @@ std::string CuLink::GetReply(std::string& reply, int count, std::chrono::millise
         host_.AddMessage(qtTrId("skanti.recv") + ShowControlChars(reply));
     }
     CmdBusy = false;
-    if (pulled) host_.LineFree();
     return reply;
 }
 

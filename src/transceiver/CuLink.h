@@ -5,6 +5,7 @@
 // handlers may run mid-send: a second exchange is refused while one is in flight.
 
 #include <QString>
+#include <array>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -65,7 +66,9 @@ class CuLink {
     void ClosePort();
     bool PortOpen() const { return port_.isOpen(); }
 
-    // SOH STX, CAN and three CR, each its own send; true only when all five were taken.
+    // The opening of the link: SOH STX, CAN and three CR, each its own send.
+    static const std::array<std::string_view, 5> OpeningParts;
+    // The opening, each part through SendCommand; true only when all five were taken.
     bool OpenRemote();
     // Sends DLE; the unit's DLE in answer is taken (both closed), no reconnection.
     bool CloseRemote();
@@ -100,15 +103,19 @@ class CuLink {
 
     // A send or reply on the wire (also a DLE reconnection's pause and the last off).
     bool ExchangeInFlight() const { return inFlight_; }
-    // In flight outside the reconnection's pause: a character may still be answered.
-    bool CharacterOnTheWire() const { return inFlight_ && !inReconnectionPause_; }
+    // In flight outside the reconnection's pause: the exchange's operation has not heard its result.
+    bool ExchangeUnderWay() const { return inFlight_ && !inReconnectionPause_; }
+    // From a character's write to its answer or its time-out; no event is processed in that span,
+    // so a handler (a log line's events) never finds it true.
+    bool CharacterOnTheWire() const { return characterOnTheWire_; }
     // True while a DLE reconnection runs (its pause and its power cycle).
     bool Reconnecting() const { return reconnecting_; }
     // The user let the radio go: a reconnection stops at its next step, its send failing as if powered off.
     void AbandonRebuild() {
         if (reconnecting_) rebuildAbandoned_ = true;
     }
-    // True while the last off runs (LastOff.h): it holds the line and CmdBusy.
+    // True while the last off runs (LastOff.h): it holds the line and CmdBusy; events are processed
+    // without the user's input.
     bool LastOffRunning() const { return lastOffRunning_; }
 
     // The close-down: later sends fail at once, untraced, Reconnected set (unreported); no pulls; code it
@@ -121,8 +128,8 @@ class CuLink {
 
     // ---- Raw exchanges (the status poll) hold the line as in flight (RawExchange.h).
     friend class RawExchange;
-    // The last off sends with the link's tries but meets a DLE itself (LastOff.h).
-    friend class LastOff;
+    // The last off's way to the line, and no more of the link's insides.
+    friend class LastOffLine;
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -130,7 +137,9 @@ class CuLink {
     // Dropped: the unit answered DLE (acknowledged).
     enum class Sent { Taken, Failed, Dropped, Lost };
     // One character with its tries and log lines, none after giveUpAt; a DLE answering our DLE is taken.
-    Sent sendCharacter(uint8_t c, Clock::time_point giveUpAt = Clock::time_point::max());
+    Sent sendCharacter(uint8_t c, Clock::time_point giveUpAt);
+    // text's characters, each with its tries, until one is not taken; none after giveUpAt.
+    Sent sendCharacters(const std::string& text, Clock::time_point giveUpAt = Clock::time_point::max());
     // text's characters on the wire, as SendCommand.
     SendResult sendOnTheWire(const std::string& text);
     // Logs "Sent: " and text, with the trace on.
@@ -155,6 +164,7 @@ class CuLink {
     bool inReconnectionPause_ = false;
     bool rebuildAbandoned_ = false;
     bool lastOffRunning_ = false;
+    bool characterOnTheWire_ = false;
     // The unit left remote control (a DLE) and no opening has been taken since; when.
     bool linkDropped_ = false;
     Clock::time_point droppedAt_{};
@@ -163,4 +173,37 @@ class CuLink {
     unsigned generation_ = 0;
     // The generation a finished reconnection left while its DLE's send is the last exchange (0: none).
     unsigned reconnectedGeneration_ = 0;
+};
+
+// What the last off (LastOff.h) alone may do on the link beyond its public face: hold the
+// line, send with the link's tries, and take the link as opened again.
+class LastOffLine {
+    friend class LastOff;
+    using Clock = std::chrono::steady_clock;
+    enum class Sent { Taken, Failed, Dropped, Lost };
+
+    // Holds the line (in flight) and CmdBusy while it lives and hands both back as they
+    // were (it may run in the pause of a send that met a DLE). For the off, also the last
+    // off's own state (LastOffRunning), which the host hears of.
+    class Hold {
+      public:
+        Hold(CuLink& link, bool forTheOff);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+      private:
+        CuLink& link_;
+        bool forTheOff_;
+        bool wasInFlight_;
+        bool wasBusy_;
+    };
+    // text traced and sent with the link's tries, none after giveUpAt. Dropped: the unit
+    // answered DLE (acknowledged and logged); Lost: the line went away (logged).
+    static Sent Send(CuLink& link, const std::string& text, Clock::time_point giveUpAt);
+    // The unit left remote control and no opening was taken since; the end of its pause.
+    static bool LinkDropped(const CuLink& link) { return link.linkDropped_; }
+    static Clock::time_point PauseEnds(const CuLink& link) { return link.droppedAt_ + CuLink::ReconnectPause; }
+    static void Opened(CuLink& link) { link.linkDropped_ = false; }
+    static void Log(CuLink& link, const QString& text);
 };

@@ -1,40 +1,78 @@
 #include "LastOff.h"
 
-#include <thread>
+#include <algorithm>
 
 #include "CuCommands.h"
-#include "CuLink.h"
 #include "LinkHost.h"
 
+LastOffLine::Hold::Hold(CuLink& link, bool forTheOff)
+    : link_(link), forTheOff_(forTheOff), wasInFlight_(link.inFlight_), wasBusy_(link.CmdBusy) {
+    link_.inFlight_ = true;
+    link_.CmdBusy = true;
+    if (!forTheOff_) return;
+    link_.lastOffRunning_ = true;
+    link_.host_.LastOffRuns(true);
+}
+
+LastOffLine::Hold::~Hold() {
+    link_.inFlight_ = wasInFlight_;
+    link_.CmdBusy = wasBusy_;
+    if (!forTheOff_) return;
+    link_.lastOffRunning_ = false;
+    link_.host_.LastOffRuns(false);
+}
+
+LastOffLine::Sent LastOffLine::Send(CuLink& link, const std::string& text, Clock::time_point giveUpAt) {
+    link.traceSent(text);
+    switch (link.sendCharacters(text, giveUpAt)) {
+        case CuLink::Sent::Taken:
+            return Sent::Taken;
+        case CuLink::Sent::Dropped:
+            // The text of the link's own reconnection (CuLink.cpp).
+            Log(link, qtTrId("skanti.dlerec"));
+            return Sent::Dropped;
+        case CuLink::Sent::Lost:
+            link.logLineLost();
+            return Sent::Lost;
+        case CuLink::Sent::Failed:
+            break;
+    }
+    return Sent::Failed;
+}
+
+void LastOffLine::Log(CuLink& link, const QString& text) {
+    link.host_.AddMessage(text);
+}
+
 bool LastOff::Carry(bool endLink) {
-    CuLink& link = link_;
     giveUpAt_ = Clock::now() + Bound;
-    // The line and CmdBusy are held for the whole of it, and handed back as they were
-    // (it may run in the reconnection's pause of a send that met a DLE).
-    const bool wasInFlight = link.inFlight_;
-    const bool wasBusy = link.CmdBusy;
-    link.lastOffRunning_ = true;
-    link.inFlight_ = true;
-    link.CmdBusy = true;
-    const bool taken = carry(endLink);
-    link.ClosePort();
-    link.inFlight_ = wasInFlight;
-    link.CmdBusy = wasBusy;
-    link.lastOffRunning_ = false;
+    bool taken = false;
+    {
+        const LastOffLine::Hold hold(link_, true);
+        taken = carry(endLink);
+        link_.ClosePort();
+    }
     if (!taken) {
         //% "TRANSMIT off not taken: the unit may still be transmitting."
-        link.host_.AddMessage(qtTrId("skanti.lastoffnottaken"));
+        LastOffLine::Log(link_, qtTrId("skanti.lastoffnottaken"));
     }
     return taken;
 }
 
+void LastOff::EndLink() {
+    giveUpAt_ = Clock::now() + Bound;
+    const LastOffLine::Hold hold(link_, false);
+    if (link_.PortOpen() && !link_.port().lineLost() && !LastOffLine::LinkDropped(link_))
+        send(cu::cmdCloseRemote);
+    link_.ClosePort();
+}
+
 bool LastOff::carry(bool endLink) {
-    CuLink& link = link_;
-    bool opening = link.linkDropped_;
+    bool opening = LastOffLine::LinkDropped(link_);
     // A line gone (the adapter unplugged) takes nothing more.
-    if (link.PortOpen() && link.port().lineLost()) return false;
-    if (!link.PortOpen()) {
-        if (!link.OpenPort() || !link.SetLine()) return false;
+    if (link_.PortOpen() && link_.port().lineLost()) return false;
+    if (!link_.PortOpen()) {
+        if (!link_.OpenPort() || !link_.SetLine()) return false;
         opening = true;
     }
     bool taken = false;
@@ -44,7 +82,7 @@ bool LastOff::carry(bool endLink) {
             if (openings++ == MaxOpenings) return false;
             sent = reopen();
         }
-        if (sent == Sent::Taken) sent = send(std::string(cu::cmdTransmitOff));
+        if (sent == Sent::Taken) sent = send(cu::cmdTransmitOff);
         if (sent == Sent::Dropped) {
             opening = true;
             continue;
@@ -54,46 +92,21 @@ bool LastOff::carry(bool endLink) {
         break;
     }
     // A unit that did not take the off still holds the link: it is ended all the same.
-    if (endLink) send(std::string(cu::cmdCloseRemote));
+    if (endLink) send(cu::cmdCloseRemote);
     return taken;
 }
 
 LastOff::Sent LastOff::reopen() {
-    CuLink& link = link_;
-    const auto resume = link.droppedAt_ + CuLink::ReconnectPause;
+    const auto resume = LastOffLine::PauseEnds(link_);
     const auto now = Clock::now();
-    if (link.linkDropped_ && resume > now) {
+    if (LastOffLine::LinkDropped(link_) && resume > now) {
         const auto until = std::min(resume, giveUpAt_);
-        link.WaitTimeSecs(std::chrono::duration<double>(until - now).count(), QString(), true);
+        link_.WaitTimeSecs(std::chrono::duration<double>(until - now).count(), QString(), true);
     }
-    for (const std::string_view part :
-         {cu::cmdOpenRemote, cu::cmdCancel, cu::cmdEnter, cu::cmdEnter, cu::cmdEnter}) {
-        const Sent sent = send(std::string(part));
+    for (const std::string_view part : CuLink::OpeningParts) {
+        const Sent sent = send(part);
         if (sent != Sent::Taken) return sent;
     }
-    link.linkDropped_ = false;
-    return Sent::Taken;
-}
-
-LastOff::Sent LastOff::send(const std::string& text) {
-    CuLink& link = link_;
-    link.traceSent(text);
-    for (const char c : text) {
-        if (link.options_.InterCharDelay > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(link.options_.InterCharDelay));
-        switch (link.sendCharacter(static_cast<uint8_t>(c), giveUpAt_)) {
-            case CuLink::Sent::Taken:
-                break;
-            case CuLink::Sent::Dropped:
-                // The text of the link's own reconnection (CuLink.cpp).
-                link.host_.AddMessage(qtTrId("skanti.dlerec"));
-                return Sent::Dropped;
-            case CuLink::Sent::Lost:
-                link.logLineLost();
-                return Sent::Lost;
-            case CuLink::Sent::Failed:
-                return Sent::Failed;
-        }
-    }
+    LastOffLine::Opened(link_);
     return Sent::Taken;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The last off: TRANSMIT off carried to the unit by the link itself before a way out
 // lets the port go while the unit may be keyed. No restore, readout, box or power cycle.
-//  - Started with no character on the wire, it holds the line and CmdBusy to its end:
-//    nothing nests inside it (sends are refused, the keys refuse, the ways out wait).
-//  - Where the port or the link is down (between a rebuild's halves, after a DLE) it
-//    opens them itself; a DLE in answer gets its ACK, the rest of the reconnection's
-//    pause and a new opening, at most MaxOpenings times.
+//  - It holds the line and CmdBusy to its end, and its events take no user input: no
+//    key, menu or box starts inside it; the sends of timers and remote clients refuse.
+//  - Where the port or the link is down (between a rebuild's halves, after a DLE, the
+//    port closed) it opens them itself; a DLE in answer gets its ACK, the rest of the
+//    reconnection's pause and a new opening, at most MaxOpenings times.
 //  - With endLink the DLE follows on a link the unit still holds; the port is closed in
 //    every case. No try starts once Bound has passed.
 //  - An off it could not carry is logged; the caller keeps it owed.
@@ -13,7 +13,7 @@
 #include <chrono>
 #include <string>
 
-class CuLink;
+#include "CuLink.h"
 
 class LastOff {
   public:
@@ -26,16 +26,19 @@ class LastOff {
 
     // True when the unit took the off.
     bool Carry(bool endLink);
+    // The DLE alone, with the line held, on a link the unit still holds (none to a
+    // dropped link or a closed port); the port is closed. It is no last off: a repeated
+    // stop signal still ends the process meanwhile.
+    void EndLink();
 
   private:
     using Clock = std::chrono::steady_clock;
-    enum class Sent { Taken, Failed, Dropped, Lost };
+    using Sent = LastOffLine::Sent;
     // The off and, with endLink, the DLE; false when the off was not taken.
     bool carry(bool endLink);
     // The link opened again: the rest of the pause after the unit's DLE, then the opening.
     Sent reopen();
-    // text on the wire with the link's tries; a DLE answered is the link dropped.
-    Sent send(const std::string& text);
+    Sent send(std::string_view text) { return LastOffLine::Send(link_, std::string(text), giveUpAt_); }
 
     CuLink& link_;
     Clock::time_point giveUpAt_{};

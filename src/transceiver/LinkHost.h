@@ -34,10 +34,7 @@ class LinkHost : public MessageLog {
     // device gone): the exchange has ended and the reason is logged; the panel goes to
     // its power-off look with the port closed, ready for SUPPLY ON/OFF.
     virtual void SerialLineLost() = 0;
-    // An exchange (a command's characters, a reply's pulls) is about to start: the line
-    // is free, and the operation of the exchange before has heard its result. A way out
-    // put off by that exchange may go now.
-    virtual void ExchangeStarting() {}
-    // An exchange has just ended, before its caller hears the result.
-    virtual void LineFree() {}
+    // The last off (LastOff.h) has started (true) or ended (false); a stop signal
+    // repeated meanwhile waits for it.
+    virtual void LastOffRuns(bool running) { (void)running; }
 };

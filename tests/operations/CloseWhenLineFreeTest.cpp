@@ -1,9 +1,8 @@
 // The close-down asked from outside the window (a stop signal) while the program is
-// busy with the unit. Characters on the wire put it off until their exchange has
-// ended and its operation has heard the result; it goes at the next event pass or
-// before the operation's next exchange, so that the DLE still reaches the unit and no
-// later exchange holds it; a wait that only holds CmdBusy does not put it off, and
-// ends with the close-down as it does for Exit.
+// busy with the unit. No character is on the wire in an exchange's events, so it goes
+// at once: its DLE between the exchange's tries, which then find the link shut; a wait
+// that only holds CmdBusy does not put it off either, and ends with the close-down as
+// it does for Exit; no box holds it.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +22,7 @@ const std::string DLE = "\x10";
 // The opening of the link: SOH STX CAN and three CR.
 const std::string LinkOpening = "\x01\x02\x18\r\r\r";
 
-TEST_F(OperationsTest, CloseDownAskedInAnExchangeWaitsForItsEndThenSendsDLE) {
+TEST_F(OperationsTest, CloseDownAskedInAnExchangeGoesAtOnceWithItsDLE) {
     powerOn();
     // The first try of the next character goes unanswered: its time-out logs, and the
     // close-down is asked in the events of that log line.
@@ -33,22 +32,19 @@ TEST_F(OperationsTest, CloseDownAskedInAnExchangeWaitsForItsEndThenSendsDLE) {
     display.onRunGUI = [&] {
         if (asked || !link().ExchangeInFlight()) return;
         asked = true;
-        ops().Power().CloseProgramWhenLineFree();
-        closedInside = ops().Power().Closing() || display.ends > 0;
+        EXPECT_FALSE(link().CharacterOnTheWire()) << "never in a log line's events";
+        ops().Power().CloseProgramUnattended();
+        closedInside = display.ends == 1;
     };
     const SendResult sent = link().SendCommand(cu::cmdEnter);
     display.onRunGUI = nullptr;
     ASSERT_TRUE(asked);
-    EXPECT_FALSE(closedInside) << "put off while the character was on the wire";
-    EXPECT_TRUE(sent) << "the exchange went on to its second try";
-    EXPECT_EQ(display.ends, 0) << "the operation hears its result first";
-    // The operation's next exchange: the close-down goes before it, and it finds the
-    // link shut.
+    EXPECT_TRUE(closedInside) << "nothing was on the wire";
+    EXPECT_FALSE(sent) << "the exchange's next try found the link shut";
+    EXPECT_FALSE(link().PortOpen());
+    EXPECT_EQ(received(), printable("\r" + DLE)) << "the DLE between the tries";
     EXPECT_FALSE(link().SendCommand(cu::cmdEnter));
     EXPECT_EQ(display.ends, 1);
-    EXPECT_TRUE(ops().Power().Closing());
-    EXPECT_FALSE(link().PortOpen());
-    EXPECT_EQ(received(), printable("\r\r" + DLE));
 }
 
 TEST_F(OperationsTest, CloseDownAskedInADormantWaitEndsItAtOnce) {
@@ -56,7 +52,7 @@ TEST_F(OperationsTest, CloseDownAskedInADormantWaitEndsItAtOnce) {
     bool closedInside = false;
     QObject context;
     QTimer::singleShot(1s, &context, [&] {
-        ops().Power().CloseProgramWhenLineFree();
+        ops().Power().CloseProgramUnattended();
         closedInside = display.ends == 1;
     });
     const auto start = Clock::now();
@@ -107,7 +103,7 @@ TEST_P(ABoxOfTheRebuiltLink, DoesNotHoldAStopSignal) {
     int endsInTheBox = 0;
     dialogs.whileOpen = [&] {
         QObject context;
-        QTimer::singleShot(100, &context, [this] { ops().Power().CloseProgramWhenLineFree(); });
+        QTimer::singleShot(100, &context, [this] { ops().Power().CloseProgramUnattended(); });
         QElapsedTimer open;
         open.start();
         while (display.ends == 0 && open.elapsed() < 60000) {
@@ -168,7 +164,7 @@ TEST_F(KeysTest, ACloseDownWithAUnitSilentAfterTheRebuiltOpeningEnds) {
         if (asked || !link().Reconnecting()) return;
         asked = true;
         sinceTheSignal.start();
-        ops().Power().CloseProgramWhenLineFree();
+        ops().Power().CloseProgramUnattended();
     };
     ops().Keys().TXTimer();
     display.onRunGUI = nullptr;
@@ -188,26 +184,26 @@ TEST_F(KeysTest, ACloseDownWithAUnitSilentAfterTheRebuiltOpeningEnds) {
 }
 
 // File > Exit inside the rebuilt link's own first off (its first try answered with
-// garbage): the close-down waits for that off, whose next try the unit takes, and
-// then ends the link; the unit does not transmit any more.
-TEST_F(KeysTest, AnExitInsideTheRebuiltLinksFirstOffWaitsForIt) {
+// garbage): the close-down goes at once; its last off is the off's next try, which the
+// unit takes, and then ends the link; the unit does not transmit any more.
+TEST_F(KeysTest, AnExitInsideTheRebuiltLinksFirstOffCarriesItAtOnce) {
     ASSERT_NO_FATAL_FAILURE(startTransmitting());
     // The repeat's '"' meets a DLE; the opening (six characters) is taken; the off's
     // first try is answered with garbage, which is logged.
     sim.scriptAnswer(1, Answer::Dle());
     sim.scriptAnswer(8, Answer::Byte('?'));
     bool asked = false;
-    bool putOff = false;
+    bool atOnce = false;
     display.onRunGUI = [&] {
         if (asked || !link().Reconnecting() || !onTheWire() || sim.received().back() != '#') return;
         asked = true;
         ops().Power().CloseProgram();
-        putOff = link().PortOpen() && display.ends == 0;
+        atOnce = !link().PortOpen() && display.ends == 1;
     };
     ops().Keys().TXTimer();
     display.onRunGUI = nullptr;
     ASSERT_TRUE(asked);
-    EXPECT_TRUE(putOff) << "put off while the off is on the wire";
+    EXPECT_TRUE(atOnce) << "no character is on the wire in a log line's events";
     ASSERT_TRUE(waitUntil([this] { return display.ends > 0; }, 5s));
     settle();
     const std::string wire = sim.received();

@@ -637,10 +637,11 @@ void expectTheNextPowerOnSendsTheOffFirst(KeysTest& t) {
     EXPECT_FALSE(t.trx().CurState.Transmitting);
 }
 
-// letGo run in the events of the transmit repeat's '"' (its answer garbage, logged): it
-// is put off while the send is on the wire, and done once the line is free (the
-// close-down at the exchange's end, a key's let-go at its next look).
-void letGoInsideTheRepeatsSend(KeysTest& base, const std::function<void(KeysTest&)>& letGo) {
+// letGo run in the events of the transmit repeat's '"' (its answer garbage, logged): a
+// key's let-go is put off until the repeat has unwound; the close-down goes at once, its
+// off between the repeat's tries (no character is on the wire in a log line's events).
+void letGoInsideTheRepeatsSend(KeysTest& base, const std::function<void(KeysTest&)>& letGo,
+                               bool putOff = true) {
     auto& t = static_cast<TransmissionAcrossTheLink&>(base);
     t.sim.scriptAnswer(1, Answer::Byte('?'));
     bool portOpenAfterIt = false;
@@ -649,7 +650,7 @@ void letGoInsideTheRepeatsSend(KeysTest& base, const std::function<void(KeysTest
         letGo(t);
         portOpenAfterIt = t.link().PortOpen();
     }));
-    EXPECT_TRUE(portOpenAfterIt) << "put off while the send is on the wire";
+    EXPECT_EQ(portOpenAfterIt, putOff) << "put off until the repeat has unwound";
     ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil(
         [&t, generation] { return t.link().PowerGeneration() != generation; }, 1s));
     TransmissionAcrossTheLink::spin(100ms);
@@ -725,45 +726,48 @@ const LinkChangeCase linkChangeCases[] = {
          EXPECT_FALSE(t.sim.model().transmitting);
          EXPECT_EQ(t.trx().KeyState, ksOff);
      }},
-    // File > Exit answered Yes there: the close-down waits as well, and its off goes out
-    // before the DLE.
-    {"ExitInsideTheRepeatsSendWaitsForTheLine",
-     [](KeysTest& t) { letGoInsideTheRepeatsSend(t, [](KeysTest& t) { t.ops().Power().CloseProgram(); }); },
-     1, false, false,
-     [](KeysTest& t, const std::string& wire) {
-         EXPECT_EQ(cusim::printable(wire), cusim::printable("\"\"#\x10"));
-         EXPECT_FALSE(t.sim.model().transmitting);
-         EXPECT_EQ(t.display.ends, 1);
-     }},
-    // File > Exit and then SUPPLY ON/OFF there: the later put-off does not replace the
-    // close-down, which still ends the program.
-    {"ExitThenPowerOffInsideTheRepeatsSendStillExits",
+    // File > Exit answered Yes there: the close-down goes at once, its off and DLE
+    // between the repeat's tries.
+    {"ExitInsideTheRepeatsSendGoesBetweenItsTries",
      [](KeysTest& t) {
-         letGoInsideTheRepeatsSend(t, [](KeysTest& t) {
-             t.ops().Power().CloseProgram();
-             t.ops().Power().BONOFFClick(true);
-         });
+         letGoInsideTheRepeatsSend(
+             t, [](KeysTest& t) { t.ops().Power().CloseProgram(); }, false);
      },
      1, false, false,
      [](KeysTest& t, const std::string& wire) {
-         EXPECT_EQ(cusim::printable(wire), cusim::printable("\"\"#\x10"));
+         EXPECT_EQ(cusim::printable(wire), cusim::printable("\"#\x10"));
+         EXPECT_FALSE(t.sim.model().transmitting);
          EXPECT_EQ(t.display.ends, 1);
      }},
-    // File > Exit there, and the repeat's next try meets a DLE: the close-down waits for
-    // the rebuilt link (every send logged, the opening's first character NAKed once, so
-    // that its tries come inside the power-on), whose off goes out first.
-    {"ExitPutOffWaitsForTheRebuiltLinkAndItsOff",
+    // File > Exit and then SUPPLY ON/OFF there: the press finds the close-down under way.
+    {"ExitThenPowerOffInsideTheRepeatsSendStillExits",
+     [](KeysTest& t) {
+         letGoInsideTheRepeatsSend(
+             t,
+             [](KeysTest& t) {
+                 t.ops().Power().CloseProgram();
+                 t.ops().Power().BONOFFClick(true);
+             },
+             false);
+     },
+     1, false, false,
+     [](KeysTest& t, const std::string& wire) {
+         EXPECT_EQ(cusim::printable(wire), cusim::printable("\"#\x10"));
+         EXPECT_EQ(t.display.ends, 1);
+     }},
+    // File > Exit there, and its off meets a DLE (every send logged, the new opening's
+    // first character NAKed once): the last off carries it on its own new opening.
+    {"ExitThereWhoseOffMeetsADleIsCarriedOnANewOpening",
      [](KeysTest& base) {
          auto& t = static_cast<TransmissionAcrossTheLink&>(base);
          t.program->config.radio.MSHOWC = true;
          t.sim.scriptAnswers(1, {Answer::Byte('?'), Answer::Dle(), Answer::Nak()});
          ASSERT_TRUE(t.repeatRunningInside([&t] { t.ops().Power().CloseProgram(); }));
-         ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil([&t] { return t.display.ends > 0; }, 2s));
+         ASSERT_TRUE(TransmissionAcrossTheLink::waitUntil([&t] { return t.display.ends > 0; }, 10s));
      },
-     1, false, false,
+     2, false, false,
      [](KeysTest& t, const std::string& wire) {
-         expectTheOffFirstOnTheNewLink(wire);
-         EXPECT_EQ(wire.back(), '\x10') << cusim::printable(wire);
+         EXPECT_EQ(cusim::printable(wire), cusim::printable("\"#\x06\x01\x01\x02\x18\r\r\r#\x10"));
          EXPECT_FALSE(t.sim.model().transmitting);
          EXPECT_EQ(t.display.ends, 1);
      }},
@@ -967,21 +971,21 @@ TEST_P(TransmissionAcrossTheLink, EndsTheTransmissionWithTheOffsTheLineCanTake) 
 INSTANTIATE_TEST_SUITE_P(LinkChanges, TransmissionAcrossTheLink, ::testing::ValuesIn(linkChangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A power-off put off in the repeat's send is carried out once the line is free as the
-// key would carry it out then: with another operation holding the link (CmdBusy) the
-// key refuses, and so the put-off is dropped; nothing goes out later.
-TEST_F(KeysTest, APutOffPowerOffThatFindsCmdBusySetIsDropped) {
+// A power-off put off in the repeat's send runs once no operation is on the stack: while
+// another holds the link (CmdBusy) it waits, and nothing of that operation drops it.
+TEST_F(KeysTest, APutOffPowerOffWaitsWhileCmdBusyIsHeld) {
     ASSERT_NO_FATAL_FAILURE(startTransmitting());
     sim.scriptAnswer(1, Answer::Byte('?'));
     ASSERT_TRUE(repeatRunningInside([this] { click(PanelKey::BONOFF); }));
     link().CmdBusy = true;
     spin(300ms);
+    EXPECT_TRUE(link().PortOpen()) << "waits";
+    EXPECT_EQ(printable(sim.received()), printable("\"\""));
     link().CmdBusy = false;
-    spin(300ms);
-    EXPECT_TRUE(link().PortOpen()) << "dropped";
-    EXPECT_TRUE(display.log.contains(QStringLiteral("SUPPLY ON/OFF not carried out."))) << "and said so";
-    EXPECT_EQ(printable(sim.received()), printable("\"\"")) << "no off, no DLE";
-    EXPECT_TRUE(trx().CurState.Transmitting);
+    ASSERT_TRUE(waitUntil([this] { return !link().PortOpen(); }, 2s)) << "then runs";
+    EXPECT_FALSE(display.log.contains(QStringLiteral("SUPPLY ON/OFF not carried out.")));
+    EXPECT_EQ(printable(sim.received()), printable("\"\"#\x10")) << "the last off and its DLE";
+    EXPECT_FALSE(sim.model().transmitting);
 }
 
 // ---- The command repeat

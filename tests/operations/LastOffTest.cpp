@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, LastOffCases, ::testing::ValuesIn(lastOffCases
 TEST_F(KeysTest, AStopSignalWhoseOffMeetsADleCarriesItOnANewOpening) {
     ASSERT_NO_FATAL_FAILURE(startTransmitting());
     sim.scriptAnswer(1, Answer::Dle());
-    ops().Power().CloseProgramWhenLineFree();
+    ops().Power().CloseProgramUnattended();
     EXPECT_EQ(display.ends, 1);
     EXPECT_EQ(received(), printable("#" + ACK + Opening + "#" + DLE));
     EXPECT_FALSE(sim.model().transmitting);
@@ -103,7 +103,7 @@ TEST_F(KeysTest, AStopSignalInTheRebuildsFailedSaveBoxEndsWithTheUnitUnkeyed) {
     int endsInTheBox = -1;
     dialogs.whileOpen = [&] {
         dialogs.whileOpen = nullptr;
-        ops().Power().CloseProgramWhenLineFree();
+        ops().Power().CloseProgramUnattended();
         endsInTheBox = display.ends;
     };
     ops().Keys().TXTimer();
@@ -146,20 +146,20 @@ TEST_F(KeysTest, AReconnectInThePauseRunsItsPowerOnOnItsOwnStack) {
     EXPECT_TRUE(link().PortOpen());
 }
 
-// A stop signal in TRANSMIT's off (its first try answered with garbage, logged) waits
-// until the key has heard that the unit took the off: the off goes out once more, as
-// its own try, never a third time.
+// A stop signal in TRANSMIT's off (its first try answered with garbage, logged) goes at
+// once: its last off is the off's second try, and TRANSMIT's own tries then find the link
+// shut, so the off never goes out a third time.
 TEST_F(KeysTest, AStopSignalInsideTransmitsOffDoesNotSendItAgain) {
     ASSERT_NO_FATAL_FAILURE(startTransmitting());
     sim.scriptAnswer(1, Answer::Byte('?'));
-    bool putOff = false;
+    bool atOnce = false;
     ASSERT_TRUE(clickRunningInside(
         PanelKey::BTRANS, [this] { return onTheWire(); },
         [&] {
-            ops().Power().CloseProgramWhenLineFree();
-            putOff = display.ends == 0;
+            ops().Power().CloseProgramUnattended();
+            atOnce = display.ends == 1;
         }));
-    EXPECT_TRUE(putOff);
+    EXPECT_TRUE(atOnce);
     ASSERT_TRUE(waitUntil([this] { return display.ends > 0; }, 5s));
     settle();
     const std::string wire = sim.received();
@@ -178,7 +178,7 @@ TEST_F(KeysTest, AStopSignalInsideAPowerOffsLastOffGoesOnAfterIt) {
     ASSERT_TRUE(runningInside([this] { ops().Power().BONOFFClick(true); },
                               [this] { return link().LastOffRunning(); },
                               [&] {
-                                  ops().Power().CloseProgramWhenLineFree();
+                                  ops().Power().CloseProgramUnattended();
                                   waited = display.ends == 0 && link().PortOpen();
                               }));
     EXPECT_TRUE(waited) << "nothing nests inside the last off";

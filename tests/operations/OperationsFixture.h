@@ -36,13 +36,30 @@ class RecordingDisplay : public PanelDisplay {
   public:
     QStringList log;
     QStringList calls;
-    std::function<void()> onRunGUI;  // runs inside every RunGUI pass
+    std::function<void()> onRunGUI;  // runs inside every pass, with or without the user's input
+    // The user's input (a click, a menu item, the window's close), made now: as the
+    // window's, it runs in the first pass that takes input, or at TakeInput.
+    std::function<void()> userInput;
     int ends = 0;
 
     void AddMessage(const QString& text) override { log.append(text.split(QLatin1Char('\n'))); }
     void RunGUI() override {
+        TakeInput();
         if (onRunGUI) onRunGUI();
         QCoreApplication::processEvents();
+    }
+    void RunGUIWithoutInput() override {
+        ++passesWithoutInput;
+        if (onRunGUI) onRunGUI();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    int passesWithoutInput = 0;
+    // The input waiting, handled now (as the main loop would).
+    void TakeInput() {
+        if (!userInput) return;
+        const std::function<void()> input = std::move(userInput);
+        userInput = nullptr;
+        input();
     }
     void EnableLog() override {}
     int AppendLogLines(const QString& text) override {
@@ -168,6 +185,9 @@ struct ScriptedDialogs : UserDialogs {
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }
+    // The box open now (inside whileOpen) is told to close; it does when whileOpen returns.
+    int closes = 0;
+    void CloseBoxes() override { ++closes; }
 };
 
 class OperationsTest : public ::testing::Test {

@@ -49,6 +49,8 @@ struct RecordingDialogs : UserDialogs {
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }
+    int closes = 0;
+    void CloseBoxes() override { ++closes; }
 };
 
 // The build tree's data folder (Img/ and doc/).

@@ -327,10 +327,11 @@ TEST_F(PanelTest, ExitConfirmedSavesWhatWasLoadedAndEndsWithStatusZero) {
 }
 
 // A close-down runs once. Started by Exit, it may sit in a box about a failed save (the
-// settings folder is gone: both saves fail); a stop signal or the window's close that
-// arrives there starts nothing and asks nothing. A stop signal while the Exit question
-// is still open closes down without a box (nobody may be there to read it): the
-// failures go to the log and standard error; the Yes given afterwards adds nothing.
+// settings folder is gone: both saves fail); the window's close that arrives there
+// starts nothing and asks nothing; a stop signal there closes that box, and the close-down
+// goes on without one (nobody may be there to read it): the failures go to the log and
+// standard error. So too a stop signal while the Exit question is still open; the Yes
+// given afterwards adds nothing.
 enum class Arrives { StopSignal, WindowClose };
 enum class Where { InFailedSaveBox, InExitQuestion };
 
@@ -338,7 +339,8 @@ struct CloseDownOnceCase {
     const char* name;
     Arrives arrives;
     Where where;
-    bool boxes;  // the failed saves shown in boxes (else in the log)
+    std::size_t boxes;  // failed saves shown in boxes
+    bool logged;        // both failures in the log and on standard error
 };
 
 void PrintTo(const CloseDownOnceCase& c, std::ostream* os) {
@@ -359,7 +361,7 @@ TEST_P(CloseDownOnce, WhatArrivesMeanwhileStartsNoSecond) {
         if (arrived) return;
         arrived = true;
         if (c.arrives == Arrives::StopSignal)
-            w->Power().CloseProgramWhenLineFree();
+            w->Power().CloseProgramUnattended();
         else
             windowClosed = w->close();
     };
@@ -375,12 +377,15 @@ TEST_P(CloseDownOnce, WhatArrivesMeanwhileStartsNoSecond) {
     EXPECT_EQ(dialogs.questions.size(), 1u);
     const QString configFailed = QStringLiteral("Can't write config file.");
     const QString lastStateFailed = QStringLiteral("Can't write last state file.");
-    if (c.boxes) {
-        ASSERT_EQ(dialogs.messages.size(), 2u) << "one box for each failed save";
+    ASSERT_EQ(dialogs.messages.size(), c.boxes);
+    if (c.boxes > 0) {
         EXPECT_TRUE(dialogs.messages[0].text.startsWith(configFailed));
+    }
+    if (c.boxes > 1) {
         EXPECT_EQ(dialogs.messages[1].text, lastStateFailed);
-    } else {
-        EXPECT_EQ(dialogs.messages.size(), 0u) << "no box holds a stop signal's close-down";
+    }
+    EXPECT_EQ(dialogs.closes, c.boxes == 1 ? 1 : 0) << "a stop signal closes the box it finds";
+    if (c.logged) {
         const QStringList log = w->LogLines();
         EXPECT_TRUE(log.contains(configFailed)) << log.join('|').toStdString();
         EXPECT_TRUE(log.contains(lastStateFailed));
@@ -392,9 +397,9 @@ TEST_P(CloseDownOnce, WhatArrivesMeanwhileStartsNoSecond) {
 }
 
 const CloseDownOnceCase closeDownOnceCases[] = {
-    {"ExitThenStopSignalInFailedSaveBox", Arrives::StopSignal, Where::InFailedSaveBox, true},
-    {"ExitThenWindowCloseInFailedSaveBox", Arrives::WindowClose, Where::InFailedSaveBox, true},
-    {"StopSignalInExitQuestionThenYes", Arrives::StopSignal, Where::InExitQuestion, false},
+    {"ExitThenStopSignalInFailedSaveBox", Arrives::StopSignal, Where::InFailedSaveBox, 1, true},
+    {"ExitThenWindowCloseInFailedSaveBox", Arrives::WindowClose, Where::InFailedSaveBox, 2, false},
+    {"StopSignalInExitQuestionThenYes", Arrives::StopSignal, Where::InExitQuestion, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CloseDownOnce, ::testing::ValuesIn(closeDownOnceCases),

@@ -24,7 +24,7 @@ void (*handlerOf(int number))(int) {
 
 class StopSignalsTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(StopSignalsTest, ArrivesInTheEventLoopAndLeavesItsOwnDefaultBehind) {
+TEST_P(StopSignalsTest, ArrivesInTheEventLoopAndKeepsTheHandler) {
     StopSignals stop;
     ASSERT_TRUE(stop.Active());
     std::vector<int> received;
@@ -39,12 +39,8 @@ TEST_P(StopSignalsTest, ArrivesInTheEventLoopAndLeavesItsOwnDefaultBehind) {
     EXPECT_TRUE(received.empty()) << "nothing runs inside the handler";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 2000));
     EXPECT_EQ(received, std::vector<int>{GetParam()});
-    for (const int number : StopSignals::Numbers) {
-        if (number == GetParam())
-            EXPECT_EQ(handlerOf(number), SIG_DFL) << "the same signal again ends the process";
-        else
-            EXPECT_EQ(handlerOf(number), handler) << "signal " << number << " is still reported";
-    }
+    // The handler itself gives a repeat its default action (SecondStopSignal below).
+    for (const int number : StopSignals::Numbers) EXPECT_EQ(handlerOf(number), handler);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalsTest, ::testing::ValuesIn(StopSignals::Numbers),
@@ -81,6 +77,27 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SecondStopSignal,
                              return std::string(sigabbrev_np(std::get<0>(info.param))) + "Then" +
                                     sigabbrev_np(std::get<1>(info.param));
                          });
+
+// While repeats are held (the last off runs), the same signal again is reported and the
+// process lives; once the hold ends, the same one again ends it.
+TEST(StopSignals, ARepeatWhileHeldIsReportedThenTheSameEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto heldThenNot = [] {
+        for (const int number : StopSignals::Numbers) signal(number, SIG_DFL);
+        StopSignals stop;
+        std::vector<int> received;
+        QObject::connect(&stop, &StopSignals::Received, [&](int number) { received.push_back(number); });
+        raise(SIGTERM);
+        StopSignals::HoldRepeats(true);
+        raise(SIGTERM);
+        const bool both = QTest::qWaitFor([&] { return received.size() >= 2; }, 2000);
+        StopSignals::HoldRepeats(false);
+        if (!both) std::_Exit(1);
+        raise(SIGTERM);
+        std::_Exit(2);
+    };
+    EXPECT_EXIT(heldThenNot(), ::testing::KilledBySignal(SIGTERM), "");
+}
 
 void marker(int) {}
 

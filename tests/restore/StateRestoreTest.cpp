@@ -198,21 +198,21 @@ INSTANTIATE_TEST_SUITE_P(Restore, RestoreCaseTest, ::testing::ValuesIn(restoreCa
 TEST_F(TransceiverTest, RestorePausesAfterTheProgrammableStep) {
     tr.CurState = referenceState();
     const std::size_t lastOfProgStep = refFreq.size() + refProgStep.size() - 1;
-    // The end of the step's send, taken on the program's thread: the next byte cannot
-    // be read earlier than the pause after it.
-    std::optional<cusim::Clock::time_point> stepSent;
-    host.onLineFree = [&] {
-        if (sim.receivedCount() == lastOfProgStep + 1) stepSent = cusim::Clock::now();
-    };
     tr.RestoreState();
-    host.onLineFree = nullptr;
     ASSERT_EQ(received(), printable(reference));
+    // From the unit's ACK to the step's last character (written before the program can
+    // read it, so never later than the end of the step's send) to the next byte.
     const auto wire = sim.wire();
     std::vector<cusim::Clock::time_point> from;
-    for (const auto& w : wire)
-        if (w.dir == cusim::WireByte::Dir::FromProgram) from.push_back(w.at);
-    ASSERT_TRUE(stepSent);
-    EXPECT_GE(from[lastOfProgStep + 1] - *stepSent, 100ms);
+    std::optional<cusim::Clock::time_point> stepTaken;
+    for (const auto& w : wire) {
+        if (w.dir == cusim::WireByte::Dir::FromProgram)
+            from.push_back(w.at);
+        else if (from.size() == lastOfProgStep + 1 && !stepTaken)
+            stepTaken = w.at;
+    }
+    ASSERT_TRUE(stepTaken);
+    EXPECT_GE(from[lastOfProgStep + 1] - *stepTaken, 100ms);
 }
 
 // A failed send is reported and the sequence goes on, except in the 10 Hz steps.

@@ -95,11 +95,6 @@ class PowerCycleHost : public TestLinkHost {
         TestLinkHost::PowerOn();
         if (onPowerOn) onPowerOn();
     }
-    // Runs on the program's thread where each exchange ends, before its caller goes on.
-    std::function<void()> onLineFree;
-    void LineFree() override {
-        if (onLineFree) onLineFree();
-    }
 };
 
 class TransceiverTest : public ::testing::Test {

@@ -42,6 +42,8 @@ struct ScanDialogs : UserDialogs {
         fileDialogs.push_back({caption, folder, proposedName, filter});
         return next(saveAnswers);
     }
+    // Every box here is answered as it is asked: none stays open.
+    void CloseBoxes() override {}
 
   private:
     static QString next(std::deque<QString>& answers) {

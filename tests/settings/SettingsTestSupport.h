@@ -54,6 +54,8 @@ class RecordingDialogs : public UserDialogs {
         fileDialogs.push_back({caption, folder, proposedName, filter});
         return nextPath();
     }
+    // Every box here is answered as it is asked: none stays open.
+    void CloseBoxes() override {}
 
     QStringList boxTexts() const {
         QStringList texts;
