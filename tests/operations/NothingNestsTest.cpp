@@ -221,6 +221,36 @@ const PressCase pressCases[] = {
 INSTANTIATE_TEST_SUITE_P(Presses, APressInsideTransmit, ::testing::ValuesIn(pressCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// SUPPLY ON/OFF pressed in the rebuild's failed-save box (the port closed between the
+// rebuild's halves): no power-on inside the rebuild. The rebuild powers on itself; the
+// press, waiting for it to unwind, then finds the radio on and says it was not carried out.
+TEST_F(NothingNests, APowerOnPressedInARebuildsBoxDoesNotRunInsideIt) {
+    ASSERT_NO_FATAL_FAILURE(startTransmitting());
+    const QString lastState = ops().Files().LastStatePath();
+    QFile::remove(lastState);
+    ASSERT_TRUE(QDir().mkdir(lastState));
+    sim.scriptAnswer(1, Answer::Dle());
+    bool pressed = false;
+    bool poweredOnInside = false;
+    dialogs.whileOpen = [&] {
+        if (pressed) return;
+        EXPECT_TRUE(link().Reconnecting());
+        EXPECT_FALSE(link().PortOpen());
+        ops().Power().BONOFFClick(true);
+        pressed = true;
+        poweredOnInside = link().PortOpen();
+    };
+    ops().Keys().TXTimer();
+    QDir(lastState).removeRecursively();
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(poweredOnInside);
+    ASSERT_TRUE(waitUntil([this] { return display.log.contains(QStringLiteral("SUPPLY ON/OFF not carried out.")); },
+                          2s));
+    EXPECT_EQ(sim.linkOpenings(), 2) << "the rebuild's opening alone";
+    EXPECT_TRUE(link().PortOpen());
+    EXPECT_FALSE(sim.model().transmitting) << "the rebuilt link's power-on sent the owed off";
+}
+
 // ---- No box holds a stop signal's close-down.
 
 // File > Exit's question opened in the log line of the transmit repeat's '"' (its first
@@ -231,8 +261,10 @@ TEST_F(NothingNests, AStopSignalWithABoxOpenedInsideAnExchangeEndsInSeconds) {
     sim.scriptAnswer(1, Answer::Silence());
     qint64 toTheEnd = -1;
     dialogs.answer = UserDialogs::Answer::Closed;
+    bool opened = false;
     dialogs.whileOpen = [&] {
-        dialogs.whileOpen = nullptr;
+        if (opened) return;
+        opened = true;
         QObject context;
         QElapsedTimer sinceTheSignal;
         QTimer::singleShot(100, &context, [&] {
@@ -261,7 +293,7 @@ TEST_F(NothingNests, AStopSignalClosesExitsFailedSaveBox) {
     ASSERT_TRUE(QDir().mkdir(lastState));
     int endsInTheBox = -1;
     dialogs.whileOpen = [&] {
-        dialogs.whileOpen = nullptr;
+        if (endsInTheBox >= 0) return;
         ops().Power().CloseProgramUnattended();
         endsInTheBox = display.ends;
     };

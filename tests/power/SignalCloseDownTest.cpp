@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
@@ -325,6 +326,69 @@ TEST_F(SignalCloseDown, ARebuiltLinksRetryQuestionDoesNotHoldIt) {
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(configWritten()) << "Config.xml written at the close-down";
     EXPECT_TRUE(QFile::exists(lastStatePath())) << "LastState.dat written at the close-down";
+}
+
+// The same stop signal twice: the second comes 0.5 s into the pause after the unit
+// answered the close-down's off with DLE. It waits for the last off, which carries the
+// off on a new opening; the program then ends with status 0, the unit unkeyed.
+TEST_F(SignalCloseDown, TheSameSignalTwiceInsideTheLastOffWaitsForIt) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(powerOn());
+    ASSERT_NO_FATAL_FAILURE(keyRemotely());
+    const std::size_t before = sim.receivedCount();
+    sim.scriptAnswerTo('#', cusim::Answer::Dle());
+    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
+    // Our ACK of the unit's DLE starts the pause.
+    const auto until = Clock::now() + 10s;
+    while (sim.received().find("#\x06", before) == std::string::npos && Clock::now() < until)
+        QThread::msleep(10);
+    ASSERT_NE(sim.received().find("#\x06", before), std::string::npos) << "the off answered DLE";
+    QThread::msleep(500);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program ended";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "not ended by the second signal";
+    EXPECT_EQ(program.exitCode(), 0);
+    QThread::msleep(50);
+    const std::string wire = sim.received();
+    const std::size_t off = wire.find('#', before);
+    ASSERT_NE(off, std::string::npos) << cusim::printable(wire);
+    EXPECT_EQ(cusim::printable(wire.substr(off)),
+              cusim::printable(std::string("#\x06\x01\x02\x18\r\r\r#\x10")));
+    EXPECT_FALSE(sim.model().transmitting) << "the unit ends unkeyed";
+}
+
+// File > Exit (from the keyboard: Alt+F, E, and Return for Yes) while the unit
+// transmits, with LastState.dat not writable (a folder in its place): the close-down
+// unkeys the unit, ends the link and shows its failed-save box. A stop signal then
+// closes the box and the program ends.
+TEST_F(SignalCloseDown, AStopSignalEndsTheProgramInExitsFailedSaveBox) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(powerOn());
+    ASSERT_NO_FATAL_FAILURE(keyRemotely());
+    QFile::remove(lastStatePath());
+    ASSERT_TRUE(QDir().mkdir(lastStatePath()));
+    const std::size_t before = sim.receivedCount();
+    screen.Type('f', 0xffe9);
+    QThread::msleep(500);
+    screen.Type('e');
+    QThread::msleep(500);
+    screen.Type(0xff0d);
+    const auto until = Clock::now() + 10s;
+    while (sim.received().find('\x10', before) == std::string::npos && Clock::now() < until)
+        QThread::msleep(20);
+    ASSERT_NE(sim.received().find('\x10', before), std::string::npos)
+        << "the close-down's DLE: " << cusim::printable(sim.received().substr(before));
+    QThread::msleep(1000);
+    ASSERT_EQ(program.state(), QProcess::Running) << "the box is open";
+    EXPECT_FALSE(sim.model().transmitting) << "unkeyed before the box";
+    const auto signalled = Clock::now();
+    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the program ended";
+    EXPECT_LT(Clock::now() - signalled, 10s);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    QDir(lastStatePath()).removeRecursively();
 }
 
 }  // namespace

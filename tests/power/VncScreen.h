@@ -62,6 +62,23 @@ class VncScreen {
         }
     }
 
+    // A key pressed or released, by its X keysym (0xffe9 Alt, 0xff0d Return, 'f', ...).
+    void Key(quint32 keysym, bool down) {
+        QByteArray event(8, '\0');
+        event[0] = 4;  // KeyEvent
+        event[1] = down ? 1 : 0;
+        qToBigEndian<quint32>(keysym, event.data() + 4);
+        socket_.write(event);
+        socket_.flush();
+    }
+    // A key typed (pressed, then released), with modifier held (0: none).
+    void Type(quint32 keysym, quint32 modifier = 0) {
+        if (modifier) Key(modifier, true);
+        Key(keysym, true);
+        Key(keysym, false);
+        if (modifier) Key(modifier, false);
+    }
+
     // A click of the left button at (x, y) on the screen.
     void Click(int x, int y) {
         pointer(x, y, 0);
