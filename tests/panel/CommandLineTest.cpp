@@ -1,14 +1,16 @@
 // The command line: --help and --version answered without a display, the options the
 // program does not know and a language with no translation reported while the window
 // opens as before, and a start with no display that says so in one line and ends with
-// status 1. The real program is run.
+// status 1. The real program is run. The manual page names the options, files and port.
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "CommandLine.h"
 #include "PanelFixture.h"
+#include "StateFiles.h"
 #include "VirtualDisplay.h"
 #include "version.h"
 
@@ -51,6 +53,40 @@ TEST(CommandLine, EarlyRequests) {
     for (const auto& row : rows)
         EXPECT_EQ(commandline::EarlyRequest(int(row.argv.size()), row.argv.data()), row.request)
             << row.argv.back();
+}
+
+// The manual page (its source as configured, before it is compressed) names every
+// option of --help, the files under ~/.Ravolent, the remote-control port and the manual.
+TEST(CommandLine, ManualPageNamesTheOptionsTheFilesThePortAndTheManual) {
+    QFile file(qEnvironmentVariable("RAVOLENT_BINARY_DIR") +
+               QStringLiteral("/resources/debian/plain/ravolent.1"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    // As it reads: roff's escaped hyphens plain.
+    const QString page =
+        QString::fromUtf8(file.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z]+"));
+    QStringList options;
+    for (const QRegularExpressionMatch& m : option.globalMatch(commandline::UsageText()))
+        options << m.captured();
+    options.removeDuplicates();
+    EXPECT_EQ(options, (QStringList{"--lang", "-l", "--help", "--version"}));
+    for (const QString& name : options) {
+        const QRegularExpression alone(QStringLiteral("(?<![\\w-])") + QRegularExpression::escape(name) +
+                                       QStringLiteral("(?![\\w-])"));
+        EXPECT_TRUE(page.contains(alone)) << name.toStdString();
+    }
+
+    const UserFolders folders = UserFolders::ForHome(QStringLiteral("~"));
+    for (const QString& path : {folders.ConfigDir + QLatin1String(ConfigFile::ConfigFileName),
+                                folders.ConfigDir + QLatin1String(StateFiles::LastStateFileName),
+                                folders.StatesDir, folders.ChannelsDir, folders.BandScansDir})
+        EXPECT_TRUE(page.contains(path)) << path.toStdString();
+
+    const TConfig settings = DefaultSettings();
+    const QString port = settings.TCPServerHost + QLatin1Char(':') + QString::number(settings.TCPServerPort);
+    EXPECT_TRUE(page.contains(port)) << port.toStdString();
+    EXPECT_TRUE(page.contains(folders.DocDir + QStringLiteral("Manual-en.txt")));
+    EXPECT_TRUE(page.contains(commandline::VersionLine().trimmed())) << "the example of --version";
 }
 
 // Runs the program from the build tree with a fresh home folder.
