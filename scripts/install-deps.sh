@@ -10,7 +10,7 @@ packages=(
   libgl-dev libqt6opengl6-dev libgtest-dev libgmock-dev
   qt6-qpa-plugins xvfb xauth libhamlib-utils base-files
   openbox xdotool wmctrl x11-utils
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file lintian
 )
 
 missing=()

@@ -34,9 +34,11 @@ ravolent_add_test(panel_startup_test SOURCES panel/StartUpTest.cpp LIBS ${PANEL_
 ravolent_add_test(panel_link_test SOURCES panel/PanelLinkTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
 ravolent_add_test(panel_tuning_test SOURCES panel/TuningWindowTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
 ravolent_add_test(panel_keys_window_test SOURCES panel/KeysWindowTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)
-# The command line of the real program: --help, --version, unknown options, no display.
+# The command line of the real program: --help, --version, unknown options, a language
+# with or without a translation (the test catalogue), no display; and the manual page's
+# account of it.
 ravolent_add_test(panel_command_line_test SOURCES panel/CommandLineTest.cpp LIBS ${PANEL_TEST_LIBS})
-add_dependencies(panel_command_line_test ravolent ravolent_data)
+add_dependencies(panel_command_line_test ravolent ravolent_data panel_test_catalogue)
 ravolent_add_test(panel_smoke_test SOURCES panel/SmokeTest.cpp LIBS ${PANEL_TEST_LIBS})
 add_dependencies(panel_smoke_test ravolent ravolent_screengrab ravolent_data)
 ravolent_add_test(panel_service_test SOURCES panel/PanelServiceTest.cpp LIBS ${PANEL_TEST_LIBS} cusim)

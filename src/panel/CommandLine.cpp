@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "StartUp.h"
+#include "version.h"
 
 namespace commandline {
 
@@ -32,14 +33,15 @@ QString UsageText() {
 }
 
 QString VersionLine() {
-    return QStringLiteral("Ravolent ") + startup::ProgramVersionText() + QLatin1Char('\n');
+    return QStringLiteral("Ravolent ") + startup::ProgramVersionText() +
+           QStringLiteral(" (package " RAVOLENT_VERSION_STRING ")\n");
 }
 
 QStringList UnknownOptions(const QStringList& arguments) {
     QStringList unknown;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (a == QLatin1String("-l") || a == QLatin1String("--lang")) {
+        if ((a == QLatin1String("-l") || a == QLatin1String("--lang")) && i + 1 < arguments.size()) {
             ++i;  // its code
             continue;
         }
@@ -53,6 +55,11 @@ QStringList UnknownOptions(const QStringList& arguments) {
 
 QString UnknownOptionLine(const QString& option) {
     return QStringLiteral("ravolent: unknown option \"") + option + QStringLiteral("\" ignored (see --help)\n");
+}
+
+QString NoTranslationLine(const QString& code) {
+    return QStringLiteral("ravolent: no translation for \"") + code +
+           QStringLiteral("\" is installed; the texts stay English\n");
 }
 
 }  // namespace commandline

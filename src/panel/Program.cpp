@@ -1,7 +1,9 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <cstdio>
 
+#include "CommandLine.h"
 #include "StartUp.h"
 
 ProgramStart StartProgram(QApplication& app, UserDialogs& dialogs) {
@@ -12,13 +14,17 @@ ProgramStart StartProgram(QApplication& app, UserDialogs& dialogs) {
     // name, then its language part).
     const QStringList folders = startup::CatalogueFolders(dataDir);
     const QString chosen = startup::LanguageFromArguments(app.arguments());
+    const QTranslator* loaded = nullptr;
     if (!chosen.isEmpty()) {
-        startup::LoadLanguageCatalogue(app, chosen, folders);
+        loaded = startup::LoadLanguageCatalogue(app, chosen, folders);
     } else {
         const QString system = startup::SystemLanguage();
-        if (!startup::LoadLanguageCatalogue(app, system, folders))
-            startup::LoadLanguageCatalogue(app, system.section(QLatin1Char('_'), 0, 0), folders);
+        loaded = startup::LoadLanguageCatalogue(app, system, folders);
+        if (!loaded)
+            loaded = startup::LoadLanguageCatalogue(app, system.section(QLatin1Char('_'), 0, 0), folders);
     }
+    if (const std::optional<QString> given = startup::LanguageArgument(app.arguments()); given && !loaded)
+        std::fputs(commandline::NoTranslationLine(*given).toLocal8Bit().constData(), stderr);
 
     const QString versionText = startup::ProgramVersionText();
     const UserFolders userFolders = startup::Folders(startup::HomeFolder(), dataDir);

@@ -17,7 +17,8 @@ struct ProgramStart {
     int exitStatus = 0;                     // the status to end with when window is null
 };
 
-// Runs the start-up for the application's command line and environment. A failed
-// installation check shows its one error box and ends with status 1 before any window
-// exists; the per-user folders stay created.
+// Runs the start-up for the application's command line and environment. A language code
+// of the command line that leaves the texts English is said in one line on standard
+// error. A failed installation check shows its one error box and ends with status 1
+// before any window exists; the per-user folders stay created.
 ProgramStart StartProgram(QApplication& app, UserDialogs& dialogs);

@@ -28,19 +28,18 @@ bool AcceptableLanguageCode(const QString& code) {
     return pattern.match(code).hasMatch();
 }
 
-QString LanguageFromArguments(const QStringList& arguments) {
-    QString code;
+std::optional<QString> LanguageArgument(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (a.startsWith(QLatin1String("--lang="))) {
-            code = a.mid(7);
-            break;
-        }
-        if ((a == QLatin1String("-l") || a == QLatin1String("--lang")) && i + 1 < arguments.size()) {
-            code = arguments.at(i + 1);
-            break;
-        }
+        if (a.startsWith(QLatin1String("--lang="))) return a.mid(7);
+        if ((a == QLatin1String("-l") || a == QLatin1String("--lang")) && i + 1 < arguments.size())
+            return arguments.at(i + 1);
     }
+    return std::nullopt;
+}
+
+QString LanguageFromArguments(const QStringList& arguments) {
+    const QString code = LanguageArgument(arguments).value_or(QString());
     return AcceptableLanguageCode(code) ? code : QString();
 }
 

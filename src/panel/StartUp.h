@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "UserFolders.h"
 
@@ -18,8 +19,11 @@ QString VersionText(int major, int minor, int revision, int build);
 // The version text of this build.
 QString ProgramVersionText();
 
-// The language code chosen on the command line: "--lang=xx", or "-l xx" / "--lang xx"
-// anywhere among the arguments (the first is the program). Only codes of 2 to 5
+// The language code given on the command line, as given: "--lang=xx", or "-l xx" /
+// "--lang xx" anywhere among the arguments (the first is the program); the first one
+// counts. Nothing when none is given.
+std::optional<QString> LanguageArgument(const QStringList& arguments);
+// The language code chosen on the command line (LanguageArgument). Only codes of 2 to 5
 // letters or underscores are taken (they reach file names); empty when none is given
 // or the code is not acceptable.
 QString LanguageFromArguments(const QStringList& arguments);

@@ -2,6 +2,7 @@
 //
 //   cusim [--baud 300|2400] [--require-link] [--trace] [--link PATH]
 //         [--profile none|CENTRE:LEVEL:HALFWIDTH[,...]] [--floor LEVEL] [--steady]
+//   cusim --help
 //
 // Prints the pty's slave path on the first line of standard output; point the
 // program's serial port setting at it. --link also makes PATH a symbolic link to the
@@ -16,6 +17,8 @@
 // Hz, level 0..20; "none": no peaks), --floor the level between them. The peaks fade
 // slowly up and down so the meter moves on a steady frequency too; --steady keeps them
 // still. While transmitting the power meter shows the level of the power setting.
+// --help prints each option with what it does and ends with status 0; a wrong option
+// prints the usage to standard error and ends with status 2.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -40,6 +43,29 @@ int usage() {
                  "usage: cusim [--baud 300|2400] [--require-link] [--trace] [--link PATH]\n"
                  "             [--profile none|CENTRE:LEVEL:HALFWIDTH[,...]] [--floor LEVEL] [--steady]\n");
     return 2;
+}
+
+int help() {
+    std::fputs(
+        "Usage: cusim [OPTION]...\n"
+        "Plays a Skanti CU 8000 control unit on a pseudo-terminal until SIGINT or SIGTERM.\n"
+        "The first line of standard output is the pseudo-terminal's path.\n"
+        "\n"
+        "  --baud 300|2400       answer at the pace of that line speed (default: at once)\n"
+        "  --require-link        ignore every character outside the link's opening\n"
+        "                        (SOH STX CAN CR CR CR) while the link is closed\n"
+        "  --trace               print every byte on the wire to standard error\n"
+        "  --link PATH           also make PATH a symbolic link to the pseudo-terminal\n"
+        "                        (a symbolic link already there is replaced), removed on exit\n"
+        "  --profile none|CENTRE:LEVEL:HALFWIDTH[,...]\n"
+        "                        the stations the S-meter shows: centre and half-width in\n"
+        "                        Hz, level 0..20; none: no stations (default: a few\n"
+        "                        around 7.05 MHz and 14.2 MHz)\n"
+        "  --floor LEVEL         the S-meter level between the stations, 0..20 (default 2)\n"
+        "  --steady              keep the stations' levels still (default: they fade slowly)\n"
+        "  --help                print this text and end\n",
+        stdout);
+    return 0;
 }
 
 // The stations of the try-it band: FT8 and phone on 40 m, phone and a beacon on 20 m.
@@ -110,6 +136,7 @@ int main(int argc, char** argv) {
     cusim::SignalProfile profile{DefaultFloor, DefaultPeaks};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help") return help();
         if (arg == "--baud" && i + 1 < argc) {
             options.baud = std::atoi(argv[++i]);
             if (options.baud != 300 && options.baud != 2400) return usage();

@@ -258,4 +258,24 @@ TEST(Catalogue, LanguageChoiceOfTheCommandLine) {
             << c.arguments.join(QLatin1Char(' ')).toStdString();
 }
 
+// The code as given, acceptable or not, for the line that says no translation is installed.
+TEST(Catalogue, LanguageArgumentAsGiven) {
+    const struct {
+        QStringList arguments;
+        std::optional<QString> code;
+    } cases[] = {
+        {{"ravolent", "--lang=xx"}, QStringLiteral("xx")},
+        {{"ravolent", "-l", "d", "--lang=de"}, QStringLiteral("d")},
+        {{"ravolent", "--lang", "../x"}, QStringLiteral("../x")},
+        {{"ravolent", "--lang="}, QString()},
+        {{"ravolent"}, std::nullopt},
+        {{"ravolent", "de"}, std::nullopt},
+        {{"ravolent", "-l"}, std::nullopt},
+        {{"ravolent", "--lang"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(startup::LanguageArgument(c.arguments), c.code)
+            << c.arguments.join(QLatin1Char(' ')).toStdString();
+}
+
 }  // namespace

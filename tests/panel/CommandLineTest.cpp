@@ -1,14 +1,18 @@
 // The command line: --help and --version answered without a display, the options the
-// program does not know reported while the window opens as before, and a start with no
-// display that says so in one line and ends with status 1. The real program is run.
+// program does not know and a language with no translation reported while the window
+// opens as before, and a start with no display that says so in one line and ends with
+// status 1. The real program is run. The manual page names the options, files and port.
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "CommandLine.h"
 #include "PanelFixture.h"
+#include "StateFiles.h"
 #include "VirtualDisplay.h"
+#include "version.h"
 
 namespace {
 
@@ -26,6 +30,8 @@ TEST(CommandLine, UnknownOptions) {
         {"words that are no options", {"de", "file.txt"}, {}},
         {"unknown ones in order", {"--frob", "-l", "de", "-x", "--lang=de", "--lang-de"}, {"--frob", "-x", "--lang-de"}},
         {"a lone dash", {"-"}, {"-"}},
+        {"a last -l, with no code", {"--lang=de", "-l"}, {"-l"}},
+        {"a last --lang, with no code", {"-l", "de", "--lang"}, {"--lang"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -49,6 +55,40 @@ TEST(CommandLine, EarlyRequests) {
             << row.argv.back();
 }
 
+// The manual page (its source as configured, before it is compressed) names every
+// option of --help, the files under ~/.Ravolent, the remote-control port and the manual.
+TEST(CommandLine, ManualPageNamesTheOptionsTheFilesThePortAndTheManual) {
+    QFile file(qEnvironmentVariable("RAVOLENT_BINARY_DIR") +
+               QStringLiteral("/resources/debian/plain/ravolent.1"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    // As it reads: roff's escaped hyphens plain.
+    const QString page =
+        QString::fromUtf8(file.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z]+"));
+    QStringList options;
+    for (const QRegularExpressionMatch& m : option.globalMatch(commandline::UsageText()))
+        options << m.captured();
+    options.removeDuplicates();
+    EXPECT_EQ(options, (QStringList{"--lang", "-l", "--help", "--version"}));
+    for (const QString& name : options) {
+        const QRegularExpression alone(QStringLiteral("(?<![\\w-])") + QRegularExpression::escape(name) +
+                                       QStringLiteral("(?![\\w-])"));
+        EXPECT_TRUE(page.contains(alone)) << name.toStdString();
+    }
+
+    const UserFolders folders = UserFolders::ForHome(QStringLiteral("~"));
+    for (const QString& path : {folders.ConfigDir + QLatin1String(ConfigFile::ConfigFileName),
+                                folders.ConfigDir + QLatin1String(StateFiles::LastStateFileName),
+                                folders.StatesDir, folders.ChannelsDir, folders.BandScansDir})
+        EXPECT_TRUE(page.contains(path)) << path.toStdString();
+
+    const TConfig settings = DefaultSettings();
+    const QString port = settings.TCPServerHost + QLatin1Char(':') + QString::number(settings.TCPServerPort);
+    EXPECT_TRUE(page.contains(port)) << port.toStdString();
+    EXPECT_TRUE(page.contains(folders.DocDir + QStringLiteral("Manual-en.txt")));
+    EXPECT_TRUE(page.contains(commandline::VersionLine().trimmed())) << "the example of --version";
+}
+
 // Runs the program from the build tree with a fresh home folder.
 class ProgramCommandLine : public ::testing::Test {
   protected:
@@ -66,14 +106,47 @@ class ProgramCommandLine : public ::testing::Test {
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         return env;
     }
+    void start(const QProcessEnvironment& env, const QStringList& arguments) {
+        program.setProcessEnvironment(env);
+        program.start(qEnvironmentVariable("RAVOLENT_BINARY_DIR") + QStringLiteral("/src/ravolent"),
+                      arguments);
+    }
     // Runs the program to its end; false when it did not end within 30 s.
     bool run(const QProcessEnvironment& env, const QStringList& arguments) {
-        program.setProcessEnvironment(env);
-        program.start(qEnvironmentVariable("RAVOLENT_BINARY_DIR") + QStringLiteral("/src/ravolent"), arguments);
+        start(env, arguments);
         if (!program.waitForFinished(30000)) return false;
         out = QString::fromLocal8Bit(program.readAllStandardOutput());
         err = QString::fromLocal8Bit(program.readAllStandardError());
         return true;
+    }
+    // Starts the program on the offscreen platform with first-run settings and waits for
+    // the lines on standard error; true when they came and it still runs a second later,
+    // its window up and its event loop running. err then holds all it said.
+    bool runWindowSaying(const QStringList& arguments, const QStringList& lines,
+                         const QString& dataDir = BuildDataDir()) {
+        const UserFolders folders = startup::Folders(home.path(), dataDir);
+        startup::CreateUserFolders(folders);
+        WriteSettingsFile(folders, DefaultSettings());
+        QProcessEnvironment env = withoutDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("RAVOLENT_DATA_DIR"), dataDir);
+        start(env, arguments);
+        if (!program.waitForStarted(10000)) return false;
+        const auto allSaid = [&] {
+            for (const QString& line : lines)
+                if (!err.contains(line)) return false;
+            return true;
+        };
+        const bool saidOrEnded = QTest::qWaitFor(
+            [&] {
+                err += QString::fromLocal8Bit(program.readAllStandardError());
+                return allSaid() || program.state() == QProcess::NotRunning;
+            },
+            30000);
+        if (!saidOrEnded || !allSaid()) return false;
+        QTest::qWait(1000);
+        err += QString::fromLocal8Bit(program.readAllStandardError());
+        return program.state() == QProcess::Running;
     }
     TestHome home;
     QProcess program;
@@ -91,11 +164,22 @@ TEST_F(ProgramCommandLine, HelpPrintsTheUsageWithoutADisplay) {
     EXPECT_FALSE(QDir(home.path() + QStringLiteral("/.Ravolent")).exists()) << "nothing of a start";
 }
 
-TEST_F(ProgramCommandLine, VersionPrintsTheVersionWithoutADisplay) {
+// The caption's version text and the package's version, which CMake's project version gives.
+TEST_F(ProgramCommandLine, VersionPrintsBothVersionsWithoutADisplay) {
     ASSERT_TRUE(run(withoutDisplay(), {QStringLiteral("-l"), QStringLiteral("de"), QStringLiteral("--version")}));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
-    EXPECT_EQ(out, QStringLiteral("Ravolent ") + startup::ProgramVersionText() + QLatin1Char('\n'));
+    const QString caption = startup::VersionText(RAVOLENT_VERSION_MAJOR, RAVOLENT_VERSION_MINOR,
+                                                 RAVOLENT_VERSION_PATCH, RAVOLENT_VERSION_TWEAK);
+    const QString package = QStringLiteral("%1.%2.%3.%4")
+                                .arg(RAVOLENT_VERSION_MAJOR)
+                                .arg(RAVOLENT_VERSION_MINOR)
+                                .arg(RAVOLENT_VERSION_PATCH)
+                                .arg(RAVOLENT_VERSION_TWEAK);
+    EXPECT_EQ(package, QStringLiteral(RAVOLENT_VERSION_STRING));
+    EXPECT_EQ(out, QStringLiteral("Ravolent ") + caption + QStringLiteral(" (package ") + package +
+                       QStringLiteral(")\n"));
+    EXPECT_EQ(out, commandline::VersionLine());
     EXPECT_EQ(err, QString());
 }
 
@@ -118,31 +202,51 @@ TEST_F(ProgramCommandLine, NoDisplaySaysSoInOneLineAndEndsWithStatusOne) {
     EXPECT_EQ(err, QStringLiteral("ravolent: no display could be opened (DISPLAY=:%1)\n").arg(number));
 }
 
-// An unknown option is named on standard error; the language options are not; the
-// program goes on and runs until it is ended.
+// An unknown option is named on standard error; the language options are not (their
+// code has its own line, as no translation for it is installed); the program goes on
+// and runs until it is ended.
 TEST_F(ProgramCommandLine, UnknownOptionIsNamedAndTheWindowOpens) {
-    const UserFolders folders = startup::Folders(home.path(), BuildDataDir());
-    startup::CreateUserFolders(folders);
-    WriteSettingsFile(folders, DefaultSettings());
-    QProcessEnvironment env = withoutDisplay();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.start(qEnvironmentVariable("RAVOLENT_BINARY_DIR") + QStringLiteral("/src/ravolent"),
-                  {QStringLiteral("-l"), QStringLiteral("zz"), QStringLiteral("--frobnicate")});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const QString expected = QStringLiteral("ravolent: unknown option \"--frobnicate\" ignored (see --help)\n");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            err += QString::fromLocal8Bit(program.readAllStandardError());
-            return err.contains(expected) || program.state() == QProcess::NotRunning;
-        },
-        30000))
+    const QString expected =
+        QStringLiteral("ravolent: unknown option \"--frobnicate\" ignored (see --help)\n");
+    EXPECT_TRUE(runWindowSaying({QStringLiteral("-l"), QStringLiteral("zz"), QStringLiteral("--frobnicate")},
+                                {expected, commandline::NoTranslationLine(QStringLiteral("zz"))}))
         << err.toStdString();
-    ASSERT_TRUE(err.contains(expected)) << err.toStdString();
-    // Still running a second later: its window is up and its event loop runs.
-    QTest::qWait(1000);
-    EXPECT_EQ(program.state(), QProcess::Running) << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("ravolent:")), 2) << err.toStdString();
+}
+
+// A language with no translation installed: one line says so, and the window opens in English.
+TEST_F(ProgramCommandLine, LanguageWithoutTranslationSaysSoAndTheWindowOpens) {
+    const QString expected =
+        QStringLiteral("ravolent: no translation for \"xx\" is installed; the texts stay English\n");
+    EXPECT_TRUE(runWindowSaying({QStringLiteral("--lang=xx")}, {expected})) << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("ravolent:")), 1) << err.toStdString();
+}
+
+// A translation that is installed (the test catalogue of "zz" in the data folder's
+// languages/): no line.
+TEST_F(ProgramCommandLine, InstalledTranslationIsTakenWithoutALine) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    for (const char* folder : {"Img", "doc"})
+        ASSERT_TRUE(QFile::link(BuildDataDir() + QLatin1Char('/') + QLatin1String(folder),
+                                data.filePath(QLatin1String(folder))));
+    ASSERT_TRUE(QDir(data.path()).mkdir(QStringLiteral("languages")));
+    ASSERT_TRUE(QFile::copy(
+        qEnvironmentVariable("RAVOLENT_BINARY_DIR") + QStringLiteral("/tests/languages/ravolent_zz.qm"),
+        data.filePath(QStringLiteral("languages/ravolent_zz.qm"))));
+    EXPECT_TRUE(runWindowSaying({QStringLiteral("-l"), QStringLiteral("zz")}, {}, data.path()))
+        << err.toStdString();
+    // Nothing either until it has ended.
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(10000));
     err += QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(err.count(QStringLiteral("ravolent:")), 0) << err.toStdString();
+}
+
+// -l with no code after it: the line of an unknown option, and the window opens.
+TEST_F(ProgramCommandLine, LastLanguageOptionWithoutCodeIsUnknown) {
+    const QString expected = QStringLiteral("ravolent: unknown option \"-l\" ignored (see --help)\n");
+    EXPECT_TRUE(runWindowSaying({QStringLiteral("-l")}, {expected})) << err.toStdString();
     EXPECT_EQ(err.count(QStringLiteral("ravolent:")), 1) << err.toStdString();
 }
 
