@@ -358,6 +358,48 @@ TEST_F(SignalCloseDown, TheSameSignalTwiceInsideTheLastOffWaitsForIt) {
     EXPECT_FALSE(sim.model().transmitting) << "the unit ends unkeyed";
 }
 
+// SUPPLY ON/OFF while the unit transmits, its off answered DLE; File > Exit chosen from
+// the keyboard (Alt+F, E) in the pause that follows. The input waits for the last off,
+// which carries the off on a new opening and ends the link: no question opens inside
+// it to hold it.
+TEST_F(SignalCloseDown, AnExitChosenInsideALetGosLastOffWaitsForIt) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(powerOn());
+    ASSERT_NO_FATAL_FAILURE(keyRemotely());
+    const std::size_t before = sim.receivedCount();
+    sim.scriptAnswerTo('#', cusim::Answer::Dle());
+    screen.Click(key->x(), key->y());
+    const auto until = Clock::now() + 10s;
+    while (sim.received().find("#\x06", before) == std::string::npos && Clock::now() < until)
+        QThread::msleep(10);
+    ASSERT_NE(sim.received().find("#\x06", before), std::string::npos) << "the let-go's off answered DLE";
+    QThread::msleep(500);
+    screen.Type('f', 0xffe9);
+    QThread::msleep(200);
+    screen.Type('e');
+    const std::string carried = "#\x06\x01\x02\x18\r\r\r#\x10";
+    const auto ended = Clock::now() + 10s;
+    std::string wire;
+    while (Clock::now() < ended) {
+        wire = sim.received();
+        const std::size_t off = wire.find('#', before);
+        if (off != std::string::npos && wire.substr(off) == carried) break;
+        QThread::msleep(20);
+    }
+    const std::size_t off = wire.find('#', before);
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_EQ(cusim::printable(wire.substr(off)), cusim::printable(carried)) << "the question did not hold it";
+    EXPECT_FALSE(sim.model().transmitting);
+    // The keys made meanwhile come after it, all at once: the menu opens, and whether its
+    // Exit or the question is open then is the window system's affair. A stop signal ends
+    // the program whichever it is.
+    ASSERT_EQ(program.state(), QProcess::Running);
+    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the program ended";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 // File > Exit (from the keyboard: Alt+F, E, and Return for Yes) while the unit
 // transmits, with LastState.dat not writable (a folder in its place): the close-down
 // unkeys the unit, ends the link and shows its failed-save box. A stop signal then
