@@ -92,9 +92,10 @@ void FrontPanel::AddMessage(const QString& text) {
 }
 void FrontPanel::RunGUI() {
     // Every event pass of the panel and its link comes here: an operation is on the
-    // stack while one runs. Inside the last off the user's input waits for its end.
+    // stack while one runs. Inside the last off (and the close-down's own DLE) the user's
+    // input waits for its end.
     ++eventPasses_;
-    if (trx_.link().LastOffRunning())
+    if (trx_.link().InputHeld())
         Display().RunGUIWithoutInput();
     else
         Display().RunGUI();

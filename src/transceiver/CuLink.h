@@ -117,6 +117,9 @@ class CuLink {
     // True while the last off runs (LastOff.h): it holds the line and CmdBusy; events are processed
     // without the user's input.
     bool LastOffRunning() const { return lastOffRunning_; }
+    // The last off or the close-down's own DLE holds the line (LastOff.h): events are
+    // processed without the user's input, so that no box opens inside either.
+    bool InputHeld() const { return inputHeld_; }
 
     // The close-down: later sends fail at once, untraced, Reconnected set (unreported); no pulls; code it
     // interrupted unwinds without touching the line or the log.
@@ -164,6 +167,7 @@ class CuLink {
     bool inReconnectionPause_ = false;
     bool rebuildAbandoned_ = false;
     bool lastOffRunning_ = false;
+    bool inputHeld_ = false;
     bool characterOnTheWire_ = false;
     // The unit left remote control (a DLE) and no opening has been taken since; when.
     bool linkDropped_ = false;
@@ -183,8 +187,9 @@ class LastOffLine {
     enum class Sent { Taken, Failed, Dropped, Lost };
 
     // Holds the line (in flight) and CmdBusy while it lives and hands both back as they
-    // were (it may run in the pause of a send that met a DLE). For the off, also the last
-    // off's own state (LastOffRunning), which the host hears of.
+    // were (it may run in the pause of a send that met a DLE), and holds the user's input
+    // (InputHeld). For the off, also the last off's own state (LastOffRunning), which the
+    // host hears of.
     class Hold {
       public:
         Hold(CuLink& link, bool forTheOff);
@@ -195,6 +200,7 @@ class LastOffLine {
       private:
         CuLink& link_;
         bool forTheOff_;
+        bool wasInputHeld_;
         bool wasInFlight_;
         bool wasBusy_;
     };

@@ -6,7 +6,12 @@
 #include "LinkHost.h"
 
 LastOffLine::Hold::Hold(CuLink& link, bool forTheOff)
-    : link_(link), forTheOff_(forTheOff), wasInFlight_(link.inFlight_), wasBusy_(link.CmdBusy) {
+    : link_(link),
+      forTheOff_(forTheOff),
+      wasInputHeld_(link.inputHeld_),
+      wasInFlight_(link.inFlight_),
+      wasBusy_(link.CmdBusy) {
+    link_.inputHeld_ = true;
     link_.inFlight_ = true;
     link_.CmdBusy = true;
     if (!forTheOff_) return;
@@ -15,6 +20,7 @@ LastOffLine::Hold::Hold(CuLink& link, bool forTheOff)
 }
 
 LastOffLine::Hold::~Hold() {
+    link_.inputHeld_ = wasInputHeld_;
     link_.inFlight_ = wasInFlight_;
     link_.CmdBusy = wasBusy_;
     if (!forTheOff_) return;

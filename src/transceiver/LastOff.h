@@ -26,9 +26,9 @@ class LastOff {
 
     // True when the unit took the off.
     bool Carry(bool endLink);
-    // The DLE alone, with the line held, on a link the unit still holds (none to a
-    // dropped link or a closed port); the port is closed. It is no last off: a repeated
-    // stop signal still ends the process meanwhile.
+    // The DLE alone, with the line and the user's input held, on a link the unit still
+    // holds (none to a dropped link or a closed port); the port is closed. It is no last
+    // off: a repeated stop signal still ends the process meanwhile.
     void EndLink();
 
   private:

@@ -81,6 +81,28 @@ const HeldExitCase heldExitCases[] = {{"Alone", false}, {"WithAStopSignal", true
 INSTANTIATE_TEST_SUITE_P(Input, ExitInsideALetGosLastOff, ::testing::ValuesIn(heldExitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A stop signal's close-down with nothing owed and a unit silent to its DLE (five tries,
+// 8 s): input made meanwhile waits for its end, so no box opened there can hold it.
+TEST_F(NothingNests, InputWaitsForTheCloseDownsOwnDLE) {
+    powerOnAndKeep();
+    startFrom({});
+    sim.setDefaultAnswer(Answer::Silence());
+    bool made = false;
+    bool handledInside = false;
+    display.onRunGUI = [&] {
+        if (made || !ops().Power().Closing() || !link().ExchangeInFlight()) return;
+        made = true;
+        display.userInput = [&] { handledInside = link().ExchangeInFlight(); };
+    };
+    ops().Power().CloseProgramUnattended();
+    display.onRunGUI = nullptr;
+    ASSERT_TRUE(made);
+    EXPECT_EQ(display.ends, 1);
+    EXPECT_EQ(received(), printable(std::string(5, '\x10')));
+    display.TakeInput();
+    EXPECT_FALSE(handledInside);
+}
+
 // ---- An off owed with the port closed: SUPPLY ON/OFF's off NAKed five times ("#####"
 // and the DLE). A way out that ends the program opens the port and carries it.
 
