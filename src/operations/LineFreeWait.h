@@ -42,8 +42,6 @@ class LineFreeWait {
     // The waiting action is forgotten.
     void Drop();
     bool Waiting() const { return static_cast<bool>(action_); }
-    // How long the waiting action has waited.
-    std::chrono::milliseconds Waited() const { return std::chrono::milliseconds(started_.elapsed()); }
 
     // The interval of the looks from the next one on.
     void SetInterval(std::chrono::milliseconds interval);

@@ -8,6 +8,7 @@
 
 #include "CuCommands.h"
 #include "KeysFixture.h"
+#include "LastOffWire.h"
 #include "LastOff.h"
 
 namespace {
@@ -15,12 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using cusim::Answer;
 
-const std::string DLE = "\x10";
-// Our acknowledgement of the unit's DLE.
-const std::string ACK = "\x06";
-// The opening of the link: SOH STX CAN and three CR.
-const std::string Opening = "\x01\x02\x18\r\r\r";
-const QString NotTaken = QStringLiteral("TRANSMIT off not taken: the unit may still be transmitting.");
+using namespace lastoff;
 
 // ---- The last off's cases, carried by File > Exit's close-down.
 

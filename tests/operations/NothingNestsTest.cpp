@@ -8,16 +8,14 @@
 
 #include "CuCommands.h"
 #include "KeysFixture.h"
+#include "LastOffWire.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using cusim::Answer;
 
-const std::string DLE = "\x10";
-const std::string ACK = "\x06";
-const std::string Opening = "\x01\x02\x18\r\r\r";
-const QString NotTaken = QStringLiteral("TRANSMIT off not taken: the unit may still be transmitting.");
+using namespace lastoff;
 
 class NothingNests : public KeysTest {
   protected:

@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+#include <functional>
 
 #include "CuSimulator.h"
 #include "PanelFixture.h"
@@ -141,6 +142,25 @@ class SignalCloseDown : public ::testing::Test {
     }
 
     void sendSignal(int number) { ASSERT_EQ(::kill(pid_t(program.processId()), number), 0); }
+
+    // The off carried on a new opening after the unit's DLE, from the off on.
+    static inline const std::string OffOnANewOpening = "#\x06\x01\x02\x18\r\r\r#\x10";
+    // Waits (10 s at most) until done(); done() at the end.
+    static bool waitFor(const std::function<bool()>& done) {
+        const auto until = Clock::now() + 10s;
+        while (!done() && Clock::now() < until) QThread::msleep(10);
+        return done();
+    }
+    // text on the wire after its first `before` bytes.
+    bool onTheWire(const std::string& text, std::size_t before) const {
+        return sim.received().find(text, before) != std::string::npos;
+    }
+    // The wire from the first '#' after its first `before` bytes (empty: none).
+    std::string fromTheFirstOff(std::size_t before) const {
+        const std::string wire = sim.received();
+        const std::size_t off = wire.find('#', before);
+        return off == std::string::npos ? std::string() : wire.substr(off);
+    }
 
     // The program ended with status 0, the settings written and, after a power-on, the
     // last state the power-on loaded (the defaults: there was no file).
@@ -291,11 +311,9 @@ TEST_F(SignalCloseDown, AnOffAnsweredDleIsCarriedOnANewOpening) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     QThread::msleep(50);
-    const std::string wire = sim.received();
-    const std::size_t off = wire.find('#', before);
-    ASSERT_NE(off, std::string::npos) << cusim::printable(wire);
-    EXPECT_EQ(cusim::printable(wire.substr(off)),
-              cusim::printable(std::string("#\x06\x01\x02\x18\r\r\r#\x10")));
+    const std::string fromTheOff = fromTheFirstOff(before);
+    ASSERT_FALSE(fromTheOff.empty()) << cusim::printable(sim.received());
+    EXPECT_EQ(cusim::printable(fromTheOff), cusim::printable(OffOnANewOpening));
     EXPECT_FALSE(sim.model().transmitting) << "the unit ends unkeyed";
 }
 
@@ -339,10 +357,7 @@ TEST_F(SignalCloseDown, TheSameSignalTwiceInsideTheLastOffWaitsForIt) {
     sim.scriptAnswerTo('#', cusim::Answer::Dle());
     ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
     // Our ACK of the unit's DLE starts the pause.
-    const auto until = Clock::now() + 10s;
-    while (sim.received().find("#\x06", before) == std::string::npos && Clock::now() < until)
-        QThread::msleep(10);
-    ASSERT_NE(sim.received().find("#\x06", before), std::string::npos) << "the off answered DLE";
+    ASSERT_TRUE(waitFor([&] { return onTheWire("#\x06", before); })) << "the off answered DLE";
     QThread::msleep(500);
     ASSERT_EQ(program.state(), QProcess::Running);
     ASSERT_NO_FATAL_FAILURE(sendSignal(SIGTERM));
@@ -350,11 +365,9 @@ TEST_F(SignalCloseDown, TheSameSignalTwiceInsideTheLastOffWaitsForIt) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "not ended by the second signal";
     EXPECT_EQ(program.exitCode(), 0);
     QThread::msleep(50);
-    const std::string wire = sim.received();
-    const std::size_t off = wire.find('#', before);
-    ASSERT_NE(off, std::string::npos) << cusim::printable(wire);
-    EXPECT_EQ(cusim::printable(wire.substr(off)),
-              cusim::printable(std::string("#\x06\x01\x02\x18\r\r\r#\x10")));
+    const std::string fromTheOff = fromTheFirstOff(before);
+    ASSERT_FALSE(fromTheOff.empty()) << cusim::printable(sim.received());
+    EXPECT_EQ(cusim::printable(fromTheOff), cusim::printable(OffOnANewOpening));
     EXPECT_FALSE(sim.model().transmitting) << "the unit ends unkeyed";
 }
 
@@ -369,26 +382,15 @@ TEST_F(SignalCloseDown, AnExitChosenInsideALetGosLastOffWaitsForIt) {
     const std::size_t before = sim.receivedCount();
     sim.scriptAnswerTo('#', cusim::Answer::Dle());
     screen.Click(key->x(), key->y());
-    const auto until = Clock::now() + 10s;
-    while (sim.received().find("#\x06", before) == std::string::npos && Clock::now() < until)
-        QThread::msleep(10);
-    ASSERT_NE(sim.received().find("#\x06", before), std::string::npos) << "the let-go's off answered DLE";
+    ASSERT_TRUE(waitFor([&] { return onTheWire("#\x06", before); })) << "the let-go's off answered DLE";
     QThread::msleep(500);
     screen.Type('f', 0xffe9);
     QThread::msleep(200);
     screen.Type('e');
-    const std::string carried = "#\x06\x01\x02\x18\r\r\r#\x10";
-    const auto ended = Clock::now() + 10s;
-    std::string wire;
-    while (Clock::now() < ended) {
-        wire = sim.received();
-        const std::size_t off = wire.find('#', before);
-        if (off != std::string::npos && wire.substr(off) == carried) break;
-        QThread::msleep(20);
-    }
-    const std::size_t off = wire.find('#', before);
-    ASSERT_NE(off, std::string::npos);
-    EXPECT_EQ(cusim::printable(wire.substr(off)), cusim::printable(carried)) << "the question did not hold it";
+    waitFor([&] { return fromTheFirstOff(before) == OffOnANewOpening; });
+    const std::string fromTheOff = fromTheFirstOff(before);
+    ASSERT_FALSE(fromTheOff.empty());
+    EXPECT_EQ(cusim::printable(fromTheOff), cusim::printable(OffOnANewOpening)) << "the question did not hold it";
     EXPECT_FALSE(sim.model().transmitting);
     // The keys made meanwhile come after it, all at once: the menu opens, and whether its
     // Exit or the question is open then is the window system's affair. A stop signal ends
@@ -416,10 +418,7 @@ TEST_F(SignalCloseDown, AStopSignalEndsTheProgramInExitsFailedSaveBox) {
     screen.Type('e');
     QThread::msleep(500);
     screen.Type(0xff0d);
-    const auto until = Clock::now() + 10s;
-    while (sim.received().find('\x10', before) == std::string::npos && Clock::now() < until)
-        QThread::msleep(20);
-    ASSERT_NE(sim.received().find('\x10', before), std::string::npos)
+    ASSERT_TRUE(waitFor([&] { return onTheWire("\x10", before); }))
         << "the close-down's DLE: " << cusim::printable(sim.received().substr(before));
     QThread::msleep(1000);
     ASSERT_EQ(program.state(), QProcess::Running) << "the box is open";
